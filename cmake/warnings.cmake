@@ -1,0 +1,14 @@
+# Project-wide compiler settings, applied to our own targets only.
+function(vd_target_settings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VD_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+option(VD_WERROR "Treat warnings as errors" OFF)
+option(VD_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(VD_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

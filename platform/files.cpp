@@ -1,0 +1,139 @@
+#include "files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+std::string& appPathOverride() {
+    static std::string s;
+    return s;
+}
+}  // namespace
+
+std::string appPath() {
+    if (!appPathOverride().empty()) return appPathOverride();
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::current_path(ec).string();
+    return exe.parent_path().string();
+}
+
+void setAppPathForTesting(const std::string& folder) {
+    appPathOverride() = folder;
+}
+
+std::string joinPath(const std::string& folder, const std::string& winName) {
+    std::string name = winName;
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    while (!name.empty() && name.front() == '/') name.erase(name.begin());
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool deleteFile(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec) && !ec;
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+bool makeFolder(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return !ec && fs::is_directory(path, ec);
+}
+
+std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
+std::optional<std::vector<uint8_t>> readRecord(const std::string& path, int length, int recordNo) {
+    if (length <= 0 || recordNo < 1) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    in.seekg(static_cast<std::streamoff>(recordNo - 1) * length);
+    std::vector<uint8_t> rec(length);
+    in.read(reinterpret_cast<char*>(rec.data()), length);
+    if (in.gcount() != length) return std::nullopt;
+    return rec;
+}
+
+bool writeRecord(const std::string& path, int recordNo, const std::vector<uint8_t>& record) {
+    if (recordNo < 1) return false;
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    if (!f) {
+        f.clear();
+        f.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
+        if (!f) return false;
+    }
+    f.seekp(static_cast<std::streamoff>(recordNo - 1) * static_cast<std::streamoff>(record.size()));
+    f.write(reinterpret_cast<const char*>(record.data()),
+            static_cast<std::streamsize>(record.size()));
+    f.flush();
+    return static_cast<bool>(f);
+}
+
+void RecordWriter::i16(int16_t v) {
+    auto u = static_cast<uint16_t>(v);
+    bytes_.push_back(static_cast<uint8_t>(u & 0xFF));
+    bytes_.push_back(static_cast<uint8_t>(u >> 8));
+}
+
+void RecordWriter::i32(int32_t v) {
+    auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>((u >> (8 * i)) & 0xFF));
+}
+
+void RecordWriter::text(const std::string& s, int width) {
+    for (int i = 0; i < width; ++i)
+        bytes_.push_back(i < static_cast<int>(s.size()) ? static_cast<uint8_t>(s[i]) : ' ');
+}
+
+uint8_t RecordReader::byte() {
+    if (pos_ >= bytes_.size()) {
+        short_ = true;
+        return 0;
+    }
+    return bytes_[pos_++];
+}
+
+int16_t RecordReader::i16() {
+    uint16_t lo = byte();
+    uint16_t hi = byte();
+    return static_cast<int16_t>(lo | (hi << 8));
+}
+
+int32_t RecordReader::i32() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(byte()) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+std::string RecordReader::text(int width) {
+    std::string s;
+    for (int i = 0; i < width; ++i) s.push_back(static_cast<char>(byte()));
+    return s;
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// Files the way the game uses them: paths written the old way ("\name") joined
+// to a folder, the program's own folder, and files of fixed-length records,
+// numbered from 1, opened for one operation and closed at its end.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The folder that holds the running executable, without a trailing separator.
+std::string appPath();
+// Tests point the program's folder elsewhere (empty: the real one again).
+void setAppPathForTesting(const std::string& folder);
+
+// Joins a folder and a name written with backslashes ("\savegame.vd",
+// "VINDO\VINDREL.EXE") using this system's separator.
+std::string joinPath(const std::string& folder, const std::string& winName);
+
+bool fileExists(const std::string& path);
+// Deletes a file; false if it could not be deleted (a missing file too).
+bool deleteFile(const std::string& path);
+bool renameFile(const std::string& from, const std::string& to);
+// Creates a folder and its parents; false on failure.
+bool makeFolder(const std::string& path);
+
+// Reads a whole file; nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> readFile(const std::string& path);
+
+// Record `recordNo` (from 1) of length `length`: nothing when the file cannot
+// be opened or is too short to hold the whole record.
+std::optional<std::vector<uint8_t>> readRecord(const std::string& path, int length, int recordNo);
+
+// Writes record `recordNo` (from 1) into the file, creating it when missing and
+// keeping the other records. False when the file cannot be written.
+bool writeRecord(const std::string& path, int recordNo, const std::vector<uint8_t>& record);
+
+// Little-endian packing of record fields, one after another, no gaps.
+class RecordWriter {
+public:
+    void i16(int16_t v);
+    void i32(int32_t v);
+    // Fixed-width text, cut or filled out with spaces.
+    void text(const std::string& s, int width);
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+class RecordReader {
+public:
+    explicit RecordReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    // Reading past the end yields zeros and marks the reader as short.
+    int16_t i16();
+    int32_t i32();
+    std::string text(int width);
+    bool shortRead() const { return short_; }
+
+private:
+    const std::vector<uint8_t>& bytes_;
+    size_t pos_ = 0;
+    bool short_ = false;
+    uint8_t byte();
+};
+
+}  // namespace platform

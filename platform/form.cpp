@@ -1,0 +1,63 @@
+#include "form.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+QSize screenPixels() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().size() : QSize(1024, 768);
+}
+}  // namespace
+
+int screenWidthTwips() {
+    return screenPixels().width() * kTwipsPerPixel;
+}
+int screenHeightTwips() {
+    return screenPixels().height() * kTwipsPerPixel;
+}
+
+int centredTwips(int screenTwips, int sizeTwips) {
+    // Integer division truncating toward zero, as the old "\" operator did.
+    return (screenTwips - sizeTwips) / 2;
+}
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setBackColor(Qt::black);
+}
+
+void Form::setTwips(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    const int px = left / kTwipsPerPixel, py = top / kTwipsPerPixel;
+    const int w = std::max(1, width / kTwipsPerPixel - 2 * kFramePx);
+    const int h = std::max(1, height / kTwipsPerPixel - 2 * kFramePx - kCaptionPx);
+    setFixedSize(w, h);
+    // Place the client area where a framed window's client would stand.
+    move(px + kFramePx, py + kFramePx + kCaptionPx);
+}
+
+void Form::centre() {
+    moveTwips(centredTwips(screenWidthTwips(), width_), centredTwips(screenHeightTwips(), height_));
+}
+
+int Form::clientWidth() const {
+    return QWidget::width();
+}
+int Form::clientHeight() const {
+    return QWidget::height();
+}
+
+void Form::setBackColor(const QColor& c) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, c);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+}  // namespace platform

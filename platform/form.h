@@ -1,0 +1,55 @@
+#pragma once
+// Top-level windows placed and sized in twips, as the old forms were: 15 twips
+// a pixel, and a window's width and height are its outer size, frame and
+// caption included. The frame is that of a fixed single border.
+
+#include <QWidget>
+#include <functional>
+
+namespace platform {
+
+constexpr int kTwipsPerPixel = 15;
+// The non-client area of a window with a fixed single border and a caption.
+constexpr int kFramePx = 3;
+constexpr int kCaptionPx = 19;
+
+// Screen size in twips.
+int screenWidthTwips();
+int screenHeightTwips();
+
+// The window-placement rule: (screen - size) \ 2, in whole twips.
+int centredTwips(int screenTwips, int sizeTwips);
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    // Outer geometry in twips.
+    void setTwips(int left, int top, int width, int height);
+    void resizeTwips(int width, int height) { setTwips(leftTwips(), topTwips(), width, height); }
+    void moveTwips(int left, int top) { setTwips(left, top, widthTwips(), heightTwips()); }
+    int leftTwips() const { return left_; }
+    int topTwips() const { return top_; }
+    int widthTwips() const { return width_; }
+    int heightTwips() const { return height_; }
+    // Centres the window on the screen by the placement rule.
+    void centre();
+
+    // The drawable (client) area in pixels.
+    int clientWidth() const;
+    int clientHeight() const;
+
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    void setBackColor(const QColor& c);
+
+    // Key preview: the form sees each key before its controls.
+    void setKeyPreview(bool on) { keyPreview_ = on; }
+    bool keyPreview() const { return keyPreview_; }
+
+private:
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool keyPreview_ = false;
+};
+
+}  // namespace platform

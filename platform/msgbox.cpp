@@ -1,0 +1,93 @@
+#include "msgbox.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+MsgBoxHandler& msgHandler() {
+    static MsgBoxHandler h;
+    return h;
+}
+InputBoxHandler& inputHandler() {
+    static InputBoxHandler h;
+    return h;
+}
+}  // namespace
+
+void setMsgBoxHandler(MsgBoxHandler handler) {
+    msgHandler() = std::move(handler);
+}
+void setInputBoxHandler(InputBoxHandler handler) {
+    inputHandler() = std::move(handler);
+}
+
+QString displayText(const QString& prompt) {
+    QString t = prompt;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+    if (msgHandler()) return msgHandler()({prompt, style, title});
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(displayText(prompt));
+    switch (style & 0x70) {
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+    }
+    switch (style & 0x0F) {
+        case vbOKCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case vbYesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case vbYesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return vbYes;
+        case QMessageBox::No:
+            return vbNo;
+        case QMessageBox::Cancel:
+            return vbCancel;
+        case QMessageBox::Ok:
+            return vbOK;
+        default:
+            return vbCancel;
+    }
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    if (inputHandler()) return inputHandler()({prompt, vbOKCancel, title});
+    bool ok = false;
+    QString text = QInputDialog::getText(QApplication::activeWindow(), title, displayText(prompt),
+                                         QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+}  // namespace platform

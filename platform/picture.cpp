@@ -1,0 +1,141 @@
+#include "picture.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+Surface::Surface(int width, int height, QRgb fill)
+    : image_(width, height, QImage::Format_RGB32), back_(fill) {
+    image_.fill(fill);
+}
+
+void Surface::resizeImage(int width, int height) {
+    QImage next(width, height, QImage::Format_RGB32);
+    next.fill(back_);
+    QPainter p(&next);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!image_.isNull()) p.drawImage(0, 0, image_);
+    p.end();
+    image_ = next;
+    changed(QRect(0, 0, width, height));
+}
+
+void Surface::setPicture(const QImage& picture) {
+    picture_ = picture.convertToFormat(QImage::Format_RGB32);
+    cls();
+}
+
+void Surface::cls() {
+    image_.fill(back_);
+    if (!picture_.isNull()) {
+        QPainter p(&image_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, picture_);
+    }
+    changed(image_.rect());
+}
+
+bool BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
+            RasterOp rop) {
+    if (w <= 0 || h <= 0) return false;
+    // Clip the source rectangle to its store, moving the target with it.
+    if (sx < 0) {
+        x -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        y -= sy;
+        h += sy;
+        sy = 0;
+    }
+    w = std::min(w, src.width() - sx);
+    h = std::min(h, src.height() - sy);
+    // Then the target rectangle to its store.
+    if (x < 0) {
+        sx -= x;
+        w += x;
+        x = 0;
+    }
+    if (y < 0) {
+        sy -= y;
+        h += y;
+        y = 0;
+    }
+    w = std::min(w, dst.width() - x);
+    h = std::min(h, dst.height() - y);
+    if (w <= 0 || h <= 0) return false;
+
+    QImage& d = dst.mutableImage();
+    const QImage& s = src.image();
+    // Copying a store onto itself with overlap needs a snapshot of the source.
+    QImage snapshot;
+    const QImage* from = &s;
+    if (&d == &s) {
+        snapshot = s.copy(sx, sy, w, h);
+        from = &snapshot;
+        sx = 0;
+        sy = 0;
+    }
+    for (int row = 0; row < h; ++row) {
+        auto* out = reinterpret_cast<uint32_t*>(d.scanLine(y + row)) + x;
+        auto* in = reinterpret_cast<const uint32_t*>(from->constScanLine(sy + row)) + sx;
+        switch (rop) {
+            case SRCCOPY:
+                std::memcpy(out, in, static_cast<size_t>(w) * 4);
+                break;
+            case SRCAND:
+                for (int i = 0; i < w; ++i) out[i] &= in[i];
+                break;
+            case SRCPAINT:
+                for (int i = 0; i < w; ++i) out[i] |= in[i];
+                break;
+        }
+    }
+    dst.changed(QRect(x, y, w, h));
+    return true;
+}
+
+PictureBox::PictureBox(QWidget* parent, int x, int y, int width, int height, bool border)
+    : QWidget(parent), Surface(width, height), border_(border) {
+    setGeometry(x, y, width + 2 * borderWidth(), height + 2 * borderWidth());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::exposed() {
+    if (!autoRedraw_ && onPaint) onPaint();
+}
+
+void PictureBox::changed(const QRect& rect) {
+    update(rect.translated(borderWidth(), borderWidth()));
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (border_) {
+        // A sunken 3-D border, two pixels wide.
+        const int w = QWidget::width(), h = QWidget::height();
+        p.setPen(QColor(128, 128, 128));
+        p.drawLine(0, 0, w - 2, 0);
+        p.drawLine(0, 0, 0, h - 2);
+        p.setPen(QColor(0, 0, 0));
+        p.drawLine(1, 1, w - 3, 1);
+        p.drawLine(1, 1, 1, h - 3);
+        p.setPen(QColor(255, 255, 255));
+        p.drawLine(0, h - 1, w - 1, h - 1);
+        p.drawLine(w - 1, 0, w - 1, h - 1);
+        p.setPen(QColor(192, 192, 192));
+        p.drawLine(1, h - 2, w - 2, h - 2);
+        p.drawLine(w - 2, 1, w - 2, h - 2);
+    }
+    p.drawImage(borderWidth(), borderWidth(), image());
+}
+
+void PictureBox::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    exposed();
+}
+
+}  // namespace platform

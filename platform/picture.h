@@ -1,0 +1,105 @@
+#pragma once
+// Picture stores and the raster copy between them.
+//
+// Every store holds a 32-bit pixel image (its device context). A hidden store
+// (`Picture`) only holds pixels; an on-screen store (`PictureBox`) is also a
+// widget that shows its pixels, with an optional 3-D border around them.
+// `BitBlt` copies rectangles between stores with SRCCOPY, SRCAND or SRCPAINT,
+// exact on the pixel bits, and clips to the target and the source as GDI does.
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+namespace platform {
+
+enum RasterOp : uint32_t {
+    SRCCOPY = 0x00CC0020,
+    SRCAND = 0x008800C6,
+    SRCPAINT = 0x00EE0086,
+};
+
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height, QRgb fill = 0xFF000000);
+    virtual ~Surface() = default;
+
+    // The pixels drawn on the store.
+    const QImage& image() const { return image_; }
+    QImage& mutableImage() { return image_; }
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+    QRgb pixel(int x, int y) const { return image_.pixel(x, y); }
+
+    // Resizes the drawing area, keeping what fits.
+    void resizeImage(int width, int height);
+
+    // The store's own picture (the design-time picture). Setting it replaces
+    // what is drawn with the picture, at the top-left corner.
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+
+    // Clears the drawing to the picture, or to the background colour where the
+    // picture does not reach.
+    void cls();
+    void setBackColor(QRgb c) { back_ = c; }
+    QRgb backColor() const { return back_; }
+
+    // Called after pixels changed inside rect.
+    virtual void changed(const QRect& rect) { (void)rect; }
+
+private:
+    QImage image_;
+    QImage picture_;
+    QRgb back_ = 0xFF000000;
+};
+
+// A hidden store: pixels only.
+class Picture : public Surface {
+public:
+    using Surface::Surface;
+};
+
+// Copies w x h pixels from src at (sx, sy) to dst at (x, y). Pixels whose
+// source or target lies outside its store are left alone. Returns false when
+// nothing was copied.
+bool BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
+            RasterOp rop);
+
+// An on-screen picture box.
+class PictureBox : public QWidget, public Surface {
+    Q_OBJECT
+public:
+    // width and height are the drawable area; border adds 2 pixels a side.
+    PictureBox(QWidget* parent, int x, int y, int width, int height, bool border = false);
+
+    // The persistent-image switch. On: the box keeps what was drawn and
+    // repaints it by itself. Off: a repaint of the box raises the Paint event
+    // for its owner to redraw.
+    void setAutoRedraw(bool on) { autoRedraw_ = on; }
+    bool autoRedraw() const { return autoRedraw_; }
+
+    // The Paint event.
+    std::function<void()> onPaint;
+    // Raises the Paint event when persistent drawing is off (the box was
+    // exposed: shown, restored, uncovered).
+    void exposed();
+
+    // Pointer shown over the box.
+    void setPointer(const QCursor& c) { setCursor(c); }
+
+    int borderWidth() const { return border_ ? 2 : 0; }
+
+    void changed(const QRect& rect) override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool autoRedraw_ = false;
+    bool border_ = false;
+};
+
+}  // namespace platform

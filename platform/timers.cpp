@@ -1,0 +1,201 @@
+#include "timers.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTime>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+#include "clock.h"
+
+namespace platform {
+
+namespace {
+
+struct ClockState {
+    bool virtualMode = false;
+    int64_t virtualNow = 0;         // ms since the virtual clock was enabled
+    int64_t virtualMidnightMs = 0;  // time of day at virtualNow == 0
+    uint64_t nextSeq = 0;           // orders timers that fall due together
+    std::vector<GameTimer::Impl*> timers;
+};
+
+ClockState& state() {
+    static ClockState s;
+    return s;
+}
+
+QElapsedTimer& realClock() {
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return t;
+}
+
+}  // namespace
+
+struct GameTimer::Impl {
+    GameTimer* owner;
+    int64_t due = 0;
+    uint64_t seq = 0;
+    std::unique_ptr<QTimer> qt;
+    std::unique_ptr<QObject> ctx;  // receiver of the posted Timer events
+
+    explicit Impl(GameTimer* o) : owner(o) {}
+
+    void schedule(int64_t from) {
+        due = from + std::max(owner->intervalMs_, 1);
+        seq = state().nextSeq++;
+    }
+
+    // Real time: a precise QTimer posts the Timer event, so the handler runs
+    // from the event queue and the QTimer stays free to fire again while the
+    // handler yields (the old control re-entered the same way).
+    void startReal() {
+        if (!qt) {
+            qt = std::make_unique<QTimer>();
+            ctx = std::make_unique<QObject>();
+            qt->setTimerType(Qt::PreciseTimer);
+            QObject::connect(qt.get(), &QTimer::timeout, ctx.get(), [this] {
+                QMetaObject::invokeMethod(
+                    ctx.get(), [this] { owner->fire(); }, Qt::QueuedConnection);
+            });
+        }
+        qt->start(std::max(owner->intervalMs_, 1));
+    }
+    void stopReal() {
+        if (qt) qt->stop();
+    }
+
+    void restart() {
+        if (state().virtualMode) {
+            stopReal();
+            schedule(state().virtualNow);
+        } else {
+            startReal();
+        }
+    }
+};
+
+GameTimer::GameTimer() : impl_(std::make_unique<Impl>(this)) {
+    state().timers.push_back(impl_.get());
+}
+
+GameTimer::~GameTimer() {
+    auto& v = state().timers;
+    v.erase(std::remove(v.begin(), v.end(), impl_.get()), v.end());
+}
+
+void GameTimer::setInterval(int ms) {
+    intervalMs_ = ms;
+    if (enabled_) impl_->restart();
+}
+
+void GameTimer::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (on)
+        impl_->restart();
+    else
+        impl_->stopReal();
+}
+
+void GameTimer::fire() {
+    if (!enabled_) return;
+    if (state().virtualMode) impl_->schedule(state().virtualNow);
+    ++running_;
+    if (onTimer) onTimer();
+    --running_;
+}
+
+namespace {
+
+// The enabled timer that falls due first, at or before `limit`.
+GameTimer::Impl* nextDue(int64_t limit) {
+    GameTimer::Impl* best = nullptr;
+    for (auto* t : state().timers) {
+        if (!t->owner->enabled() || t->due > limit) continue;
+        if (!best || t->due < best->due || (t->due == best->due && t->seq < best->seq)) best = t;
+    }
+    return best;
+}
+
+void processQtEvents() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Delivers every timer event due by now; returns how many ran.
+int deliverDue() {
+    int count = 0;
+    while (auto* t = nextDue(state().virtualNow)) {
+        t->owner->fire();
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+int64_t nowMs() {
+    return state().virtualMode ? state().virtualNow : realClock().elapsed();
+}
+
+float secondsSinceMidnight() {
+    if (state().virtualMode) {
+        int64_t ms = (state().virtualMidnightMs + state().virtualNow) % (24LL * 3600 * 1000);
+        return static_cast<float>(ms) / 1000.0f;
+    }
+    return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
+}
+
+void DoEvents() {
+    if (!state().virtualMode) {
+        processQtEvents();
+        return;
+    }
+    if (deliverDue() == 0) state().virtualNow += virtualclock::kYieldCostMs;
+    processQtEvents();
+}
+
+namespace virtualclock {
+
+void enable(int64_t startMsSinceMidnight) {
+    auto& s = state();
+    s.virtualMode = true;
+    s.virtualNow = 0;
+    s.virtualMidnightMs = startMsSinceMidnight;
+    for (auto* t : s.timers) {
+        t->stopReal();
+        if (t->owner->enabled()) t->schedule(0);
+    }
+}
+
+void disable() {
+    auto& s = state();
+    s.virtualMode = false;
+    for (auto* t : s.timers)
+        if (t->owner->enabled()) t->startReal();
+}
+
+bool active() {
+    return state().virtualMode;
+}
+
+void advance(int64_t ms) {
+    auto& s = state();
+    const int64_t target = s.virtualNow + ms;
+    while (auto* t = nextDue(target)) {
+        s.virtualNow = std::max(s.virtualNow, t->due);
+        t->owner->fire();
+        processQtEvents();
+    }
+    s.virtualNow = std::max(s.virtualNow, target);
+    processQtEvents();
+}
+
+}  // namespace virtualclock
+}  // namespace platform

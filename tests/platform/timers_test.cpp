@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/timers.h"
+
+using namespace platform;
+
+TEST(VirtualClock, DeliversDueEventsInOrderOfTime) {
+    Hitime a, b;
+    std::string log;
+    a.onTimer = [&] { log += 'a'; };
+    b.onTimer = [&] { log += 'b'; };
+    a.setInterval(15);
+    b.setInterval(35);
+    a.setEnabled(true);
+    b.setEnabled(true);
+    virtualclock::advance(75);
+    // a at 15 30 45 60 75, b at 35 70.
+    EXPECT_EQ(log, "aabaaba");
+    a.setEnabled(false);
+    b.setEnabled(false);
+}
+
+TEST(VirtualClock, DisabledTimerDoesNotFireAndIntervalChangeRestarts) {
+    Hitime t;
+    int n = 0;
+    t.onTimer = [&] { ++n; };
+    t.setInterval(37);
+    t.setEnabled(true);
+    virtualclock::advance(30);
+    t.setInterval(140);  // restarts the period from now
+    virtualclock::advance(139);
+    EXPECT_EQ(n, 0);
+    virtualclock::advance(1);
+    EXPECT_EQ(n, 1);
+    t.setEnabled(false);
+    virtualclock::advance(1000);
+    EXPECT_EQ(n, 1);
+}
+
+TEST(VirtualClock, HandlerThatYieldsReceivesOtherTimersAndItsOwn) {
+    Hitime slow, fast;
+    std::vector<int> depths;
+    int fastCount = 0;
+    fast.onTimer = [&] { ++fastCount; };
+    slow.onTimer = [&] {
+        depths.push_back(slow.running());
+        if (slow.running() > 1) return;  // a re-entered call returns at once
+        const int64_t until = nowMs() + 100;
+        while (nowMs() < until) DoEvents();
+    };
+    slow.setInterval(35);
+    fast.setInterval(15);
+    slow.setEnabled(true);
+    fast.setEnabled(true);
+    virtualclock::advance(35);
+    slow.setEnabled(false);
+    fast.setEnabled(false);
+    ASSERT_GE(depths.size(), 3u);
+    EXPECT_EQ(depths[0], 1);
+    EXPECT_EQ(depths[1], 2);  // its own event arrived during its yield
+    EXPECT_GE(fastCount, 6);
+}
+
+TEST(VirtualClock, YieldWithNothingDueMovesTimeOn) {
+    const int64_t t0 = nowMs();
+    DoEvents();
+    EXPECT_EQ(nowMs(), t0 + virtualclock::kYieldCostMs);
+}
+
+TEST(VirtualClock, SecondsSinceMidnightWrapsAtMidnight) {
+    virtualclock::enable(24LL * 3600 * 1000 - 500);
+    EXPECT_NEAR(secondsSinceMidnight(), 86399.5f, 0.01f);
+    virtualclock::advance(700);
+    EXPECT_NEAR(secondsSinceMidnight(), 0.2f, 0.01f);
+    virtualclock::enable();
+}
