@@ -1,0 +1,50 @@
+#pragma once
+// The two hidden windows of picture stores: `sprite_form` (sprite sheets, tile
+// set, radar dots, gauge pieces, off-screen buffers) and `Entire_Track` (the
+// whole-track picture). Both live as long as the process once loaded.
+
+#include <array>
+
+#include "platform/picture.h"
+
+namespace vindrel {
+
+struct SpriteForm {
+    platform::Picture Picture1_work{500, 400};
+    platform::Picture radar_screen_main{100, 120};
+    platform::Picture radar_screen_work{100, 120};
+    platform::Picture radar_screen{100, 120};  // the clean radar background
+    platform::Picture hero_sprites{200, 84};
+    std::array<platform::Picture, 4> enemy_sprites{
+        platform::Picture{200, 84}, platform::Picture{200, 84}, platform::Picture{200, 84},
+        platform::Picture{200, 84}};
+    platform::Picture explosion{175, 68};
+    platform::Picture bckpic{350, 450};
+    platform::Picture greytile{50, 50};
+    platform::Picture hero_buffer{50, 50};
+    platform::Picture radtile{5, 5};
+    platform::Picture rad_hero{5, 5};
+    platform::Picture rad_flag{5, 5};
+    std::array<platform::Picture, 4> rad_enemy{platform::Picture{5, 5}, platform::Picture{5, 5},
+                                               platform::Picture{5, 5}, platform::Picture{5, 5}};
+    platform::Picture FUELBAR{87, 4};
+    platform::Picture FUELDEC{1, 4};
+    platform::Picture intro_picture{500, 400};
+    platform::Picture Pause_Button{52, 33};
+    platform::Picture Resume_Button{52, 33};
+
+    // Loads every picture from the game's built-in pictures. Returns false
+    // when any was missing (the store then stays black at its size).
+    bool load();
+    bool loaded = false;
+};
+
+struct EntireTrack {
+    platform::Picture track_bitmap{1000, 1200};
+};
+
+// The hidden windows, created on first use.
+SpriteForm& sprite_form();
+EntireTrack& Entire_Track();
+
+}  // namespace vindrel
