@@ -79,19 +79,30 @@ bool BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
         sx = 0;
         sy = 0;
     }
-    for (int row = 0; row < h; ++row) {
-        auto* out = reinterpret_cast<uint32_t*>(d.scanLine(y + row)) + x;
-        auto* in = reinterpret_cast<const uint32_t*>(from->constScanLine(sy + row)) + sx;
-        switch (rop) {
-            case SRCCOPY:
-                std::memcpy(out, in, static_cast<size_t>(w) * 4);
-                break;
-            case SRCAND:
-                for (int i = 0; i < w; ++i) out[i] &= in[i];
-                break;
-            case SRCPAINT:
-                for (int i = 0; i < w; ++i) out[i] |= in[i];
-                break;
+    uchar* const dbits = d.bits();  // detaches once, not per row
+    const uchar* const sbits = from->constBits();
+    const qsizetype dstride = d.bytesPerLine(), sstride = from->bytesPerLine();
+    // Whole rows of equal stride lie one after another: one block copy.
+    if (rop == SRCCOPY && x == 0 && sx == 0 && w * 4 == dstride && dstride == sstride) {
+        std::memcpy(dbits + y * dstride, sbits + sy * sstride, static_cast<size_t>(dstride) * h);
+    } else {
+        for (int row = 0; row < h; ++row) {
+            // Source and target rows never overlap here (a store copied onto
+            // itself goes through a snapshot), so the loops may vectorise.
+            uint32_t* __restrict out = reinterpret_cast<uint32_t*>(dbits + (y + row) * dstride) + x;
+            const uint32_t* __restrict in =
+                reinterpret_cast<const uint32_t*>(sbits + (sy + row) * sstride) + sx;
+            switch (rop) {
+                case SRCCOPY:
+                    std::memcpy(out, in, static_cast<size_t>(w) * 4);
+                    break;
+                case SRCAND:
+                    for (int i = 0; i < w; ++i) out[i] &= in[i];
+                    break;
+                case SRCPAINT:
+                    for (int i = 0; i < w; ++i) out[i] |= in[i];
+                    break;
+            }
         }
     }
     dst.changed(QRect(x, y, w, h));

@@ -47,6 +47,8 @@ struct ScreenVars {
     int16_t MinimisedState = 0;
     int16_t SpinFrame = 0;
     int16_t PaintBusy = 0;
+    // The fuel bonus of a finished stage is being counted.
+    bool FuelBonusRunning = false;
 };
 
 class Main_Screen : public platform::Form {
@@ -131,6 +133,15 @@ public:
 private:
     void buildControls();
     void connectTimers();
+    // The steps the level and stage loads share; wholeLevel adds the level's own.
+    void loadStage(bool wholeLevel);
+    // Puts the saved game's flags back and greys the taken ones.
+    void restoreSavedFlags();
+    void takeFlag(FlagEntry& flag);
+    void extraCarCheck();
+    void stageEnd();
+    void crash();
+    void endOfGame();
 };
 
 // Draws frame `frame` (from 1) of a sprite sheet: AND with its mask row, then
