@@ -45,13 +45,12 @@ QPainterPath bodyOutline() {
     QPainterPath body;
     body.moveTo(-16, -7);
     body.lineTo(-9, -9.5);
-    body.lineTo(3, -9.5);
-    body.lineTo(7, -5.5);
-    body.lineTo(16, -3.5);
-    body.quadTo(19, -3, 19, 0);
-    body.quadTo(19, 3, 16, 3.5);
-    body.lineTo(7, 5.5);
-    body.lineTo(3, 9.5);
+    body.lineTo(2, -9.5);
+    body.lineTo(6, -5);
+    body.lineTo(15, -3);
+    body.lineTo(15, 3);
+    body.lineTo(6, 5);
+    body.lineTo(2, 9.5);
     body.lineTo(-9, 9.5);
     body.lineTo(-16, 7);
     body.closeSubpath();
@@ -81,20 +80,16 @@ CarLook enemyLook(int speedClass) {
 
 void paintCar(QPainter& p, const CarLook& look) {
     const Hue h = look.body;
-    // Wheels first, the body covers their inner sides.
-    tyre(p, QRectF(-17, -13, 9, 5));
-    tyre(p, QRectF(-17, 8, 9, 5));
-    tyre(p, QRectF(6.5, -12.5, 7, 4.5));
-    tyre(p, QRectF(6.5, 8, 7, 4.5));
+    // Wheels first, the body covers their inner sides: big ones at the back.
+    tyre(p, QRectF(-16.5, -13, 9.5, 5.5));
+    tyre(p, QRectF(-16.5, 7.5, 9.5, 5.5));
+    tyre(p, QRectF(7, -12, 6.5, 4));
+    tyre(p, QRectF(7, 8, 6.5, 4));
     // Axles.
     p.setPen(QPen(palette::grey(12), 1.5));
-    p.drawLine(QPointF(-12.5, -9), QPointF(-12.5, 9));
+    p.drawLine(QPointF(-12, -9), QPointF(-12, 9));
     p.drawLine(QPointF(10, -8.5), QPointF(10, 8.5));
 
-    // Rear wing.
-    p.setPen(QPen(palette::ramp(h, 2), 1));
-    p.setBrush(palette::ramp(h, 5));
-    p.drawRect(QRectF(-19, -11.5, 4, 23));
     // Body, lit along its spine.
     QLinearGradient shade(0, -10, 0, 10);
     shade.setColorAt(0.0, palette::ramp(h, 5));
@@ -103,15 +98,24 @@ void paintCar(QPainter& p, const CarLook& look) {
     p.setPen(QPen(palette::ramp(h, 2), 1));
     p.setBrush(shade);
     p.drawPath(bodyOutline());
-    // Front wing.
+    // The wide rear wing, dark with a lit edge.
+    p.setPen(QPen(palette::ramp(h, 1), 1));
+    p.setBrush(palette::ramp(h, 3));
+    p.drawRect(QRectF(-19, -12.5, 5, 25));
+    p.setPen(QPen(palette::ramp(h, 8), 1));
+    p.drawLine(QPointF(-15.5, -11.5), QPointF(-15.5, 11.5));
+    // The narrow front wing and the white nose cone pointing ahead.
     p.setPen(QPen(palette::ramp(h, 2), 1));
-    p.setBrush(palette::ramp(h, 6));
-    p.drawRect(QRectF(15.5, -11, 3.5, 22));
+    p.setBrush(palette::ramp(h, 7));
+    p.drawRect(QRectF(15, -8.5, 3, 17));
+    p.setPen(QPen(palette::grey(12), 0.8));
+    p.setBrush(palette::grey(30));
+    p.drawPolygon(QPolygonF({{12, -2.5}, {19.5, -1}, {19.5, 1}, {12, 2.5}}));
     // Racing stripe along the spine.
     p.setPen(Qt::NoPen);
     p.setBrush(palette::grey(29));
-    p.drawRect(QRectF(4, -1.5, 14, 3));
-    p.drawRect(QRectF(-16, -1.5, 6, 3));
+    p.drawRect(QRectF(3, -1.5, 9.5, 3));
+    p.drawRect(QRectF(-14, -1.5, 4, 3));
     // Side pods' air intakes.
     p.setBrush(palette::ramp(h, 3));
     p.drawRect(QRectF(-7, -8.5, 6, 2));
@@ -183,8 +187,8 @@ void explosionPhase(QPainter& p, int phase) {
     Rng rng(77 + phase);
     switch (phase) {
         case 0:  // the flash
-            burst(p, c, 8, 3, 11, 0.2, palette::ramp(Hue::Yellow, 9));
-            burst(p, c, 8, 2, 7, 0.6, palette::ramp(Hue::Yellow, 13));
+            burst(p, c, 8, 5, 14, 0.2, palette::ramp(Hue::Yellow, 9));
+            burst(p, c, 8, 3.5, 9, 0.6, palette::ramp(Hue::Yellow, 13));
             puff(p, c, 3.5, palette::ramp(Hue::Yellow, 14), palette::grey(31));
             break;
         case 1:  // the fireball grows
