@@ -215,12 +215,12 @@ TEST(CarSheets, FramesAreTheSameCarTurned) {
 }
 
 TEST(CarSheets, SpeedClassesAndPlayerHaveDifferentColours) {
-    // The colour at the middle of the right-facing car's body.
+    // The body colour beside the right-facing car's cockpit.
     std::set<QRgb> colours;
     for (const char* name :
          {"hero_sprites", "enemy_sprites0", "enemy_sprites1", "enemy_sprites2", "enemy_sprites3"}) {
         const QImage img = load(name);
-        colours.insert(img.pixel(3 * 49 + 1 + 24 + 8, 1 + 20 + 5));
+        colours.insert(img.pixel(3 * 49 + 1 + 24 - 10, 1 + 20 + 4));
     }
     EXPECT_EQ(colours.size(), 5u);
 }
