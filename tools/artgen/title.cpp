@@ -1,0 +1,110 @@
+// The title picture: the game's name over a maze of its own tiles, with the
+// player's car racing for a flag and two chasers behind it.
+
+#include <QPainterPath>
+#include <array>
+
+#include "assets/art/art_names.h"
+#include "kit.h"
+#include "pictures.h"
+
+namespace artgen {
+namespace {
+
+// 10 x 8 cells of 50 x 50: # wall, T trees, . road, F flag, S special flag,
+// R rock, O skid patch.
+constexpr std::array<const char*, 8> kMaze{{
+    "#T########",
+    "#F.......#",
+    "#.##T###.#",
+    "#.#.F..#.#",
+    "#...##..R#",
+    "#.#....#.#",
+    "TF..O#..S#",
+    "####T#####",
+}};
+
+int tileRow(char c) {
+    switch (c) {
+        case '#':
+            return art::kWall;
+        case 'T':
+            return art::kWallB;
+        case 'F':
+            return art::kFlag;
+        case 'S':
+            return art::kSpecialFlag;
+        case 'R':
+            return art::kRock;
+        case 'O':
+            return art::kSkidPatch;
+        default:
+            return art::kRoad;
+    }
+}
+
+void car(QPainter& p, const CarLook& look, QPointF at, double angle, double scale) {
+    p.save();
+    p.translate(at);
+    p.rotate(angle);
+    p.scale(scale, scale);
+    paintCar(p, look);
+    p.restore();
+}
+
+}  // namespace
+
+QImage introPicture() {
+    const QImage tiles = tileSet();
+    QImage img = canvas(500, 400, palette::grey(0));
+    QPainter p(&img);
+    smooth(p);
+    constexpr int kT = art::kTileSize;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 10; ++c)
+            p.drawImage(c * kT, r * kT, tiles, art::kEpisode * kT, tileRow(kMaze[r][c]) * kT, kT,
+                        kT);
+    // Dim the maze so the name and the cars stand out.
+    p.fillRect(img.rect(), QColor(0, 0, 20, 90));
+
+    // The chase along the top corridor and the bottom one.
+    car(p, heroLook(), QPointF(330, 75), 0, 1.3);
+    car(p, enemyLook(3), QPointF(200, 75), 0, 1.3);
+    car(p, enemyLook(1), QPointF(125, 75), 0, 1.3);
+    car(p, enemyLook(2), QPointF(175, 325), 180, 1.3);
+
+    // A band behind the name.
+    QLinearGradient band(0, 125, 0, 265);
+    band.setColorAt(0, QColor(10, 0, 40, 0));
+    band.setColorAt(0.2, QColor(10, 0, 40, 200));
+    band.setColorAt(0.8, QColor(10, 0, 40, 200));
+    band.setColorAt(1, QColor(10, 0, 40, 0));
+    p.fillRect(QRect(0, 125, 500, 140), band);
+
+    QFont title = font(Face::DejaVuBold, 92);
+    title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    QLinearGradient fill(0, 140, 0, 245);
+    fill.setColorAt(0.0, palette::ramp(Hue::Yellow, 13));
+    fill.setColorAt(0.45, palette::ramp(Hue::Yellow, 9));
+    fill.setColorAt(0.55, palette::ramp(Hue::Orange, 8));
+    fill.setColorAt(1.0, palette::ramp(Hue::Red, 6));
+    p.save();
+    // A slight lean forward, as if moving fast.
+    p.translate(250, 195);
+    p.shear(-0.18, 0);
+    p.translate(-250, -195);
+    outlinedText(p, QRectF(0, 140, 500, 110), "VINDREL", title, fill, palette::ramp(Hue::Indigo, 1),
+                 3.5, QPointF(5, 5), palette::grey(0));
+    p.restore();
+    // Speed lines to the left of the name.
+    p.setPen(QPen(palette::ramp(Hue::Cyan, 10), 3, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i) {
+        const double y = 168 + i * 24;
+        p.drawLine(QPointF(6 + i * 6, y), QPointF(30 + i * 3, y));
+    }
+    p.end();
+    palette::quantise(img);
+    return img;
+}
+
+}  // namespace artgen

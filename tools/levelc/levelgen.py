@@ -1,0 +1,550 @@
+#!/usr/bin/env python3
+"""Authoring aid: drafts the 25 level sources in assets/levels/.
+
+The build never runs this script; its output, the .txt sources, is committed
+and reviewed (and may be edited by hand afterwards). Each level is drawn from
+a fixed seed, so running it again gives the same files.
+
+    /usr/bin/python3 tools/levelc/levelgen.py assets/levels
+
+The track is 20 x 24 cells. Mazes are carved on a lattice of 10 x 12 junction
+cells at even columns and rows; the spare column 19 and row 23 are edge walls,
+opened in places into two-lane stretches. The enemy cars start on the first
+road cell of the lowest row, so every level keeps a road in row 22 or 23.
+"""
+
+import heapq
+import os
+import random
+import sys
+from collections import deque
+
+COLS, ROWS = 20, 24
+LW, LH = 10, 12  # lattice of junction cells
+
+# (level, file name, family); bonus levels have no enemy cars.
+LEVELS = [
+    (1, "episode1", "episode"), (2, "madman_1", "madman"), (3, "what_a_1", "what_a"),
+    (4, "target_1", "target"), (5, "fishbut4", "fishbut"), (6, "bonus1", "bonus"),
+    (7, "episode2", "episode"), (8, "madman_2", "madman"), (9, "target_2", "target"),
+    (10, "what_a_2", "what_a"), (11, "fishbut2", "fishbut"), (12, "bonus2", "bonus"),
+    (13, "episode3", "episode"), (14, "what_a_3", "what_a"), (15, "target_3", "target"),
+    (16, "madman_3", "madman"), (17, "fishbut3", "fishbut"), (18, "bonus3", "bonus"),
+    (19, "episode4", "episode"), (20, "madman_4", "madman"), (21, "target_4", "target"),
+    (22, "what_a_4", "what_a"), (23, "madman_5", "madman"), (24, "bonus4", "bonus"),
+    (25, "fishbut1", "fishbut"),
+]
+
+MS_PER_CELL, SKID_MS, FUEL_BUDGET_MS = 185, 4000, 66000
+DRIVABLE = set(".:FSK")
+ENEMY_OPEN = set(".:FSK")
+
+
+# ---------------------------------------------------------------- lattice mazes
+
+def neighbours(i, j):
+    for di, dj in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        a, b = i + di, j + dj
+        if 0 <= a < LW and 0 <= b < LH:
+            yield a, b
+
+
+def edge(a, b):
+    return (a, b) if a < b else (b, a)
+
+
+def backtracker(rng, straightness):
+    """Long winding corridors; `straightness` is the chance to keep going."""
+    edges = set()
+    seen = {(0, 0)}
+    stack = [((0, 0), None)]
+    while stack:
+        (cell, heading) = stack[-1]
+        options = [n for n in neighbours(*cell) if n not in seen]
+        if not options:
+            stack.pop()
+            continue
+        ahead = None
+        if heading:
+            ahead = (cell[0] + heading[0], cell[1] + heading[1])
+        if ahead in options and rng.random() < straightness:
+            nxt = ahead
+        else:
+            nxt = rng.choice(options)
+        seen.add(nxt)
+        edges.add(edge(cell, nxt))
+        stack.append((nxt, (nxt[0] - cell[0], nxt[1] - cell[1])))
+    return edges
+
+
+def prim(rng):
+    """Many short branches."""
+    edges = set()
+    seen = {(0, 0)}
+    frontier = [((0, 0), n) for n in neighbours(0, 0)]
+    while frontier:
+        k = rng.randrange(len(frontier))
+        frontier[k], frontier[-1] = frontier[-1], frontier[k]
+        a, b = frontier.pop()
+        if b in seen:
+            continue
+        seen.add(b)
+        edges.add(edge(a, b))
+        frontier.extend((b, n) for n in neighbours(*b) if n not in seen)
+    return edges
+
+
+def full_grid():
+    edges = set()
+    for i in range(LW):
+        for j in range(LH):
+            for n in neighbours(i, j):
+                edges.add(edge((i, j), n))
+    return edges
+
+
+def lattice_connected(edges):
+    adj = {}
+    for a, b in edges:
+        adj.setdefault(a, []).append(b)
+        adj.setdefault(b, []).append(a)
+    seen = {(0, 0)}
+    q = deque([(0, 0)])
+    while q:
+        c = q.popleft()
+        for n in adj.get(c, []):
+            if n not in seen:
+                seen.add(n)
+                q.append(n)
+    return len(seen) == LW * LH
+
+
+def city(rng, removals):
+    """A street grid; removed streets merge blocks into large buildings."""
+    edges = full_grid()
+    cands = sorted(edges)
+    rng.shuffle(cands)
+    removed = 0
+    for e in cands:
+        if removed >= removals:
+            break
+        if (0, 0) in e:
+            continue
+        edges.discard(e)
+        if lattice_connected(edges):
+            removed += 1
+        else:
+            edges.add(e)
+    return edges
+
+
+def ring_of(i, j):
+    return min(i, LW - 1 - i, j, LH - 1 - j)
+
+
+def rings(rng, gates, cuts):
+    """Concentric rings around a bull's eye, joined by a few gates."""
+    edges = set()
+    radial = {}
+    for a, b in full_grid():
+        ra, rb = ring_of(*a), ring_of(*b)
+        if ra == rb:
+            edges.add((a, b))
+        else:
+            radial.setdefault(min(ra, rb), []).append((a, b))
+    for k in sorted(radial):
+        pool = sorted(radial[k])
+        rng.shuffle(pool)
+        for e in pool[:gates]:
+            edges.add(e)
+    # Cut each ring in places; a cut next to a gate makes dead ends.
+    ring_edges = sorted(e for e in edges if ring_of(*e[0]) == ring_of(*e[1]))
+    rng.shuffle(ring_edges)
+    done = 0
+    for e in ring_edges:
+        if done >= cuts:
+            break
+        edges.discard(e)
+        if lattice_connected(edges):
+            done += 1
+        else:
+            edges.add(e)
+    return edges
+
+
+def braid(rng, edges, keep_chance):
+    """Opens dead ends into loops, keeping each with `keep_chance`."""
+    def degree(c):
+        return sum(1 for n in neighbours(*c) if edge(c, n) in edges)
+    cells = [(i, j) for i in range(LW) for j in range(LH)]
+    rng.shuffle(cells)
+    for c in cells:
+        if degree(c) != 1 or c == (0, 0) or rng.random() < keep_chance:
+            continue
+        closed = [n for n in neighbours(*c) if edge(c, n) not in edges]
+        closed.sort(key=lambda n: degree(n))
+        if closed:
+            edges.add(edge(c, closed[0]))
+    return edges
+
+
+def carve(edges):
+    grid = [["#"] * COLS for _ in range(ROWS)]
+    for i in range(LW):
+        for j in range(LH):
+            grid[2 * j][2 * i] = "."
+    for (a, b) in edges:
+        grid[a[1] + b[1]][a[0] + b[0]] = "."
+    return grid
+
+
+# ------------------------------------------------------------- grid helpers
+
+def cells_of(grid, symbols):
+    return [(c, r) for r in range(ROWS) for c in range(COLS) if grid[r][c] in symbols]
+
+
+def grid_neighbours(c, r):
+    for dc, dr in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        a, b = c + dc, r + dr
+        if 0 <= a < COLS and 0 <= b < ROWS:
+            yield a, b
+
+
+def flood(grid, start, open_set):
+    if grid[start[1]][start[0]] not in open_set:
+        return set()
+    seen = {start}
+    q = deque([start])
+    while q:
+        c = q.popleft()
+        for n in grid_neighbours(*c):
+            if n not in seen and grid[n[1]][n[0]] in open_set:
+                seen.add(n)
+                q.append(n)
+    return seen
+
+
+def distances(grid, start):
+    dist = {start: 0}
+    q = deque([start])
+    while q:
+        c = q.popleft()
+        for n in grid_neighbours(*c):
+            if n not in dist and grid[n[1]][n[0]] in DRIVABLE:
+                dist[n] = dist[c] + 1
+                q.append(n)
+    return dist
+
+
+def road_degree(grid, c, r):
+    return sum(1 for a, b in grid_neighbours(c, r) if grid[b][a] in DRIVABLE)
+
+
+def enemy_start(grid):
+    for r in range(ROWS - 1, -1, -1):
+        for c in range(COLS):
+            if grid[r][c] in ".:":
+                return (c, r)
+    return None
+
+
+def times_from(grid, start):
+    best = {start: 0}
+    heap = [(0, start)]
+    while heap:
+        t, c = heapq.heappop(heap)
+        if t != best[c]:
+            continue
+        for n in grid_neighbours(*c):
+            s = grid[n[1]][n[0]]
+            if s not in DRIVABLE:
+                continue
+            nt = t + MS_PER_CELL + (SKID_MS if s == "K" else 0)
+            if nt < best.get(n, 1 << 60):
+                best[n] = nt
+                heapq.heappush(heap, (nt, n))
+    return best
+
+
+def flag_round_ms(grid):
+    flags = cells_of(grid, "FS")
+    n = len(flags)
+    points = flags + [(0, 0)]
+    between = []
+    for p in points:
+        t = times_from(grid, p)
+        row = []
+        for f in flags:
+            if f not in t:
+                return None
+            row.append(t[f])
+        between.append(row)
+    full = (1 << n) - 1
+    inf = 1 << 60
+    best = [[inf] * n for _ in range(1 << n)]
+    for j in range(n):
+        best[1 << j][j] = between[n][j]
+    for s in range(1, full + 1):
+        for last in range(n):
+            t = best[s][last]
+            if t == inf:
+                continue
+            for nxt in range(n):
+                if s & (1 << nxt):
+                    continue
+                v = t + between[last][nxt]
+                if v < best[s | (1 << nxt)][nxt]:
+                    best[s | (1 << nxt)][nxt] = v
+    return min(best[full])
+
+
+def valid(grid, has_enemies):
+    if grid[0][0] not in ".:":
+        return False
+    region = flood(grid, (0, 0), DRIVABLE)
+    for f in cells_of(grid, "FS"):
+        if f not in region:
+            return False
+    for (c, r) in cells_of(grid, "~"):
+        if any(n in region for n in grid_neighbours(c, r)):
+            return False
+    e = enemy_start(grid)
+    if e is None:
+        return False
+    if has_enemies:
+        if e[1] < ROWS // 2 or (0, 0) not in flood(grid, e, ENEMY_OPEN):
+            return False
+    return True
+
+
+# ------------------------------------------------------------- level features
+
+def widen_edges(rng, grid, stretches):
+    """Opens runs of the spare column 19 and row 23 beside roads: two-lane
+    stretches, which is where rocks can be driven around."""
+    for _ in range(stretches):
+        if rng.random() < 0.5:
+            r0 = rng.randrange(0, ROWS - 6)
+            length = rng.randrange(4, 8)
+            for r in range(r0, min(ROWS - 1, r0 + length)):
+                if grid[r][18] in DRIVABLE:
+                    grid[r][19] = "."
+        else:
+            c0 = rng.randrange(0, COLS - 6)
+            length = rng.randrange(4, 9)
+            for c in range(c0, min(COLS, c0 + length)):
+                if grid[22][c] in DRIVABLE:
+                    grid[23][c] = "."
+
+
+def place_rocks(rng, grid, count, has_enemies):
+    """Rocks go where the track stays in one piece without them: on loops or
+    in two-lane stretches, so the driver can always go around."""
+    placed = 0
+    cands = [p for p in cells_of(grid, ".:") if p[0] + p[1] > 5]
+    rng.shuffle(cands)
+    for (c, r) in cands:
+        if placed >= count:
+            break
+        before = len(flood(grid, (0, 0), DRIVABLE))
+        old = grid[r][c]
+        grid[r][c] = "R"
+        ok = (len(flood(grid, (0, 0), DRIVABLE)) == before - 1 and enemy_start(grid) is not None
+              and valid(grid, has_enemies))
+        # Not right in front of the start, and never two rocks side by side.
+        if ok and any(grid[b][a] == "R" for a, b in grid_neighbours(c, r)):
+            ok = False
+        if ok:
+            placed += 1
+        else:
+            grid[r][c] = old
+
+
+def place_skids(rng, grid, count):
+    cands = [p for p in cells_of(grid, ".:") if p[0] + p[1] > 3 and road_degree(grid, *p) == 2]
+    rng.shuffle(cands)
+    for (c, r) in cands[:count]:
+        grid[r][c] = "K"
+
+
+def place_flags(rng, grid, count, dead_end_weight, has_special):
+    """Farthest-point picks: each flag as far as may be from the start and the
+    flags before it, dead ends preferred as the levels get harder."""
+    region = flood(grid, (0, 0), DRIVABLE)
+    cands = [p for p in region if grid[p[1]][p[0]] in ".:" and p != (0, 0)]
+    from_start = distances(grid, (0, 0))
+    near = dict(from_start)
+    chosen = []
+    for _ in range(count):
+        def score(p):
+            s = near[p] + rng.random() * 3
+            if road_degree(grid, *p) == 1:
+                s += dead_end_weight
+            return s
+        pick = max((p for p in cands if p not in chosen), key=score)
+        chosen.append(pick)
+        d = distances(grid, pick)
+        for p in cands:
+            near[p] = min(near[p], d.get(p, 999))
+    for (c, r) in chosen:
+        grid[r][c] = "F"
+    if has_special:
+        # The special flag goes to the flag farthest from the start.
+        c, r = max(chosen, key=lambda p: from_start[p])
+        grid[r][c] = "S"
+
+
+def decorate(rng, grid, family, markings):
+    """Wall and road variants: masses of wall become the theme's scenery,
+    the spare edge its border, long straight roads get markings."""
+    for r in range(ROWS):
+        for c in range(COLS):
+            if grid[r][c] != "#":
+                continue
+            closed = all(grid[b][a] in "#%&~" for a, b in grid_neighbours(c, r))
+            if c == 19 or r == 23:
+                grid[r][c] = "&"
+            elif closed:
+                grid[r][c] = "%"
+            elif c % 2 == 1 and r % 2 == 1 and rng.random() < 0.3:
+                grid[r][c] = "%"
+    for r in range(ROWS):
+        for c in range(COLS):
+            if grid[r][c] != ".":
+                continue
+            horizontal = (0 < c < COLS - 1 and grid[r][c - 1] in ".:" and grid[r][c + 1] in ".:")
+            vertical = (0 < r < ROWS - 1 and grid[r - 1][c] in ".:" and grid[r + 1][c] in ".:")
+            if (horizontal != vertical) and rng.random() < markings:
+                grid[r][c] = ":"
+
+
+# ---------------------------------------------------------------- bonus levels
+
+def bonus_layout(n):
+    """Open arenas: islands of wall (some hollow, drawn as nothing inside)
+    in a sea of road."""
+    grid = [["."] * COLS for _ in range(ROWS)]
+
+    def block(c0, r0, w, h, hollow):
+        for r in range(r0, r0 + h):
+            for c in range(c0, c0 + w):
+                edge_cell = r in (r0, r0 + h - 1) or c in (c0, c0 + w - 1)
+                grid[r][c] = "#" if edge_cell or not hollow else "~"
+
+    if n == 1:  # islands in rows: a fast slalom
+        for r0 in (3, 9, 15):
+            for c0 in (2, 8, 14):
+                block(c0, r0, 4, 3, False)
+        block(7, 19, 6, 3, False)
+    elif n == 2:  # four hollow towers and a ring of pillars
+        for (c0, r0) in ((3, 3), (12, 3), (3, 15), (12, 15)):
+            block(c0, r0, 5, 5, True)
+        for r in range(10, 14, 2):
+            for c in range(2, 18, 3):
+                grid[r][c] = "#"
+    elif n == 3:  # diagonal bars
+        for k in range(5):
+            c0, r0 = 2 + k * 3, 2 + k * 4
+            block(c0, r0, 4, 2, False)
+            block(COLS - c0 - 4, r0 + 1, 4, 2, False) if 0 < COLS - c0 - 4 else None
+        block(8, 10, 4, 4, True)
+    else:  # a grid of hollow blocks: a city at night
+        for r0 in (2, 8, 14):
+            for c0 in (2, 8, 14):
+                block(c0, r0, 4, 4, (r0 + c0) % 4 == 0)
+        block(6, 19, 8, 3, False)
+    return grid
+
+
+# ----------------------------------------------------------------- the levels
+
+FAMILY_NOTES = {
+    "episode": "classic maze with loops",
+    "madman": "long twisting corridors",
+    "what_a": "city streets between blocks",
+    "target": "rings around a bull's eye",
+    "fishbut": "many short branches among the water",
+    "bonus": "open arena",
+}
+
+
+def regular_level(level, family, rng):
+    d = (level - 1) / 24.0  # difficulty 0..1
+    if family == "episode":
+        edges = braid(rng, backtracker(rng, 0.5), keep_chance=0.15 + 0.6 * d)
+    elif family == "madman":
+        edges = braid(rng, backtracker(rng, 0.2), keep_chance=0.3 + 0.6 * d)
+    elif family == "what_a":
+        edges = city(rng, removals=int(40 + 35 * d))
+        edges = braid(rng, edges, keep_chance=0.4 + 0.6 * d)
+    elif family == "target":
+        edges = rings(rng, gates=4, cuts=int(2 + 6 * d))
+    else:
+        edges = braid(rng, prim(rng), keep_chance=0.25 + 0.6 * d)
+    grid = carve(edges)
+    widen_edges(rng, grid, stretches=2 + int(3 * d))
+    flags = 8 + int(round(3 * d))
+    place_flags(rng, grid, flags, dead_end_weight=2 + 10 * d, has_special=True)
+    place_rocks(rng, grid, count=1 + int(round(8 * d)), has_enemies=True)
+    place_skids(rng, grid, count=1 + int(round(2 * d)))
+    decorate(rng, grid, family, markings=0.6 if family == "what_a" else 0.15)
+    return grid
+
+
+def bonus_level(n, rng):
+    grid = bonus_layout(n)
+    place_flags(rng, grid, 11, dead_end_weight=0, has_special=True)
+    place_skids(rng, grid, count=6 + n * 2)
+    decorate(rng, grid, "bonus", markings=0.25)
+    return grid
+
+
+def fuel_window(level, has_enemies):
+    # Seconds for the shortest round of the flags: longer as levels go on.
+    # Bonus levels are open and quick.
+    if not has_enemies:
+        return 15, 50
+    return 18 + level * 0.9, 34 + level * 1.1
+
+
+def make(level, name, family):
+    has_enemies = family != "bonus"
+    for attempt in range(400):
+        rng = random.Random(level * 1000 + attempt)
+        if has_enemies:
+            grid = regular_level(level, family, rng)
+        else:
+            grid = bonus_level(level // 6, rng)
+        if not valid(grid, has_enemies):
+            continue
+        ms = flag_round_ms(grid)
+        lo, hi = fuel_window(level, has_enemies)
+        if ms is None or not (lo * 1000 <= ms <= min(hi * 1000, FUEL_BUDGET_MS)):
+            continue
+        if all(c < 10 and r < 8 for c, r in cells_of(grid, "FS")):
+            continue
+        return grid, ms, attempt
+    raise SystemExit(f"{name}: no layout within the limits")
+
+
+def main():
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else "assets/levels"
+    os.makedirs(out_dir, exist_ok=True)
+    for level, name, family in LEVELS:
+        grid, ms, attempt = make(level, name, family)
+        e = enemy_start(grid)
+        lines = [
+            f"; Level {level}: {FAMILY_NOTES[family]}.",
+            f"; Shortest round of the flags about {ms // 1000} s of fuel; "
+            f"enemy cars start at ({e[0]},{e[1]}).",
+            f"theme: {family}",
+        ]
+        lines += ["".join(row) for row in grid]
+        with open(os.path.join(out_dir, name + ".txt"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        print(f"{name}: seed attempt {attempt}, round {ms / 1000:.1f} s")
+
+
+if __name__ == "__main__":
+    main()
