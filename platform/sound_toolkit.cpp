@@ -359,12 +359,17 @@ int16_t dws_MPlay(MPlayRecord& play) {
     if (t.silent) return -1;
     stopSong();
     // The path lives only during this call: the song is read now.
-    Mix_Music* music = Mix_LoadMUS(play.Path);
-    if (!music) return fail(dws_M_BADMPLAY);
-    if (Mix_GetMusicType(music) != MUS_MID) {
-        Mix_FreeMusic(music);
+    // Only a Standard MIDI File is a song; the mixer would guess at anything else.
+    SDL_RWops* file = SDL_RWFromFile(play.Path, "rb");
+    if (!file) return fail(dws_M_BADMPLAY);
+    char magic[4] = {};
+    if (SDL_RWread(file, magic, 1, 4) != 4 || std::memcmp(magic, "MThd", 4) != 0 ||
+        SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(file);
         return fail(dws_M_BADMPLAY);
     }
+    Mix_Music* music = Mix_LoadMUSType_RW(file, MUS_MID, SDL_TRUE);
+    if (!music) return fail(dws_M_BADMPLAY);
     // The mixer plays count 1 and 0 once alike, -1 without end.
     if (Mix_PlayMusic(music, play.Count == 0 ? -1 : play.Count) != 0) {
         Mix_FreeMusic(music);
