@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/sound/sound.h"
+#include "platform/files.h"
 #include "platform/memory_block.h"
 #include "platform/msgbox.h"
 
