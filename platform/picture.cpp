@@ -98,8 +98,8 @@ bool BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
     return true;
 }
 
-PictureBox::PictureBox(QWidget* parent, int x, int y, int width, int height, bool border)
-    : QWidget(parent), Surface(width, height), border_(border) {
+PictureBox::PictureBox(QWidget* parent, int x, int y, int width, int height, int borderPx)
+    : QWidget(parent), Surface(width, height), border_(std::clamp(borderPx, 0, 2)) {
     setGeometry(x, y, width + 2 * borderWidth(), height + 2 * borderWidth());
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -114,18 +114,20 @@ void PictureBox::changed(const QRect& rect) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (border_) {
-        // A sunken 3-D border, two pixels wide.
-        const int w = QWidget::width(), h = QWidget::height();
+    const int w = QWidget::width(), h = QWidget::height();
+    if (border_ >= 1) {
+        // A sunken 3-D border: dark above and left, light below and right.
         p.setPen(QColor(128, 128, 128));
         p.drawLine(0, 0, w - 2, 0);
         p.drawLine(0, 0, 0, h - 2);
-        p.setPen(QColor(0, 0, 0));
-        p.drawLine(1, 1, w - 3, 1);
-        p.drawLine(1, 1, 1, h - 3);
         p.setPen(QColor(255, 255, 255));
         p.drawLine(0, h - 1, w - 1, h - 1);
         p.drawLine(w - 1, 0, w - 1, h - 1);
+    }
+    if (border_ >= 2) {
+        p.setPen(QColor(0, 0, 0));
+        p.drawLine(1, 1, w - 3, 1);
+        p.drawLine(1, 1, 1, h - 3);
         p.setPen(QColor(192, 192, 192));
         p.drawLine(1, h - 2, w - 2, h - 2);
         p.drawLine(w - 2, 1, w - 2, h - 2);

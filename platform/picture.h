@@ -71,8 +71,9 @@ bool BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
 class PictureBox : public QWidget, public Surface {
     Q_OBJECT
 public:
-    // width and height are the drawable area; border adds 2 pixels a side.
-    PictureBox(QWidget* parent, int x, int y, int width, int height, bool border = false);
+    // width and height are the drawable area; a 3-D border of borderPx
+    // pixels a side (0, 1 or 2) goes around it.
+    PictureBox(QWidget* parent, int x, int y, int width, int height, int borderPx = 0);
 
     // The persistent-image switch. On: the box keeps what was drawn and
     // repaints it by itself. Off: a repaint of the box raises the Paint event
@@ -89,7 +90,7 @@ public:
     // Pointer shown over the box.
     void setPointer(const QCursor& c) { setCursor(c); }
 
-    int borderWidth() const { return border_ ? 2 : 0; }
+    int borderWidth() const { return border_; }
 
     void changed(const QRect& rect) override;
 
@@ -99,7 +100,7 @@ protected:
 
 private:
     bool autoRedraw_ = false;
-    bool border_ = false;
+    int border_ = 0;
 };
 
 }  // namespace platform

@@ -121,8 +121,12 @@ public:
     void Image5_MouseDown(int Button = 0, int Shift = 0, int X = 0, int Y = 0);
     void Image5_MouseUp(int Button = 0, int Shift = 0, int X = 0, int Y = 0);
 
-    // Shows the window's persistent picture switch on both on-screen stores.
+    // The persistent-picture switch of the two on-screen stores.
     void setAutoRedraw(bool picture1, bool radar);
+
+    // Composition step shared by a frame and the explosion: every enemy car's
+    // sprite onto the view and its dot onto the radar.
+    void drawEnemies(platform::Surface& view, platform::Surface& radar);
 
 private:
     void buildControls();

@@ -1,0 +1,96 @@
+// Drawing: the composition of a frame, masked sprites, the render tick, the
+// track window's Paint event and the wait that keeps handling events.
+
+#include "game/engine/main_screen.h"
+#include "platform/clock.h"
+
+namespace vindrel {
+
+using platform::BitBlt;
+using platform::SRCAND;
+using platform::SRCCOPY;
+using platform::SRCPAINT;
+
+void DrawMaskedSprite(const platform::Surface& sheet, int16_t frame, int16_t x, int16_t y,
+                      int16_t width, int16_t height, platform::Surface& target) {
+    const int sx = (frame - 1) * (width + 1) + 1;
+    BitBlt(target, x, y, width, height, sheet, sx, height + 3, SRCAND);
+    BitBlt(target, x, y, width, height, sheet, sx, 1, SRCPAINT);
+}
+
+void Main_Screen::update_view() {
+    if (game.GameRunning != 0) {
+        SpriteForm& sf = sprite_form();
+        platform::Picture& track = Entire_Track().track_bitmap;
+
+        // Dots of taken flags vanish from the stage's radar background for good.
+        for (int i = 0; i <= game.LastFlagIndex && i < kMaxFlags; ++i) {
+            const FlagEntry& f = game.FlagList[i];
+            if (f.Taken == kOn)
+                BitBlt(sf.radar_screen_main, kRadarCell * f.CellX, kRadarCell * f.CellY, 5, 5,
+                       sf.radtile, 0, 0, SRCCOPY);
+        }
+        BitBlt(sf.Picture1_work, 0, 0, kViewWidth, kViewHeight, track, game.ScrollX, game.ScrollY,
+               SRCCOPY);
+        BitBlt(sf.radar_screen_work, 0, 0, 100, 120, sf.radar_screen_main, 0, 0, SRCCOPY);
+        DrawMaskedSprite(sf.hero_sprites, game.HeroDirection, game.HeroX - game.ScrollX,
+                         game.HeroY - game.ScrollY, kCarWidth, kCarHeight, sf.Picture1_work);
+        BitBlt(sf.radar_screen_work, kRadarCell * vars.CurrentX, kRadarCell * vars.CurrentY, 5, 5,
+               sf.rad_hero, 0, 0, SRCCOPY);
+        drawEnemies(sf.Picture1_work, sf.radar_screen_work);
+        BitBlt(*Picture1, 0, 0, kViewWidth, kViewHeight, sf.Picture1_work, 0, 0, SRCCOPY);
+        BitBlt(*radar_screen, 0, 0, 100, 120, sf.radar_screen_work, 0, 0, SRCCOPY);
+    }
+    platform::DoEvents();
+}
+
+void Main_Screen::drawEnemies(platform::Surface& view, platform::Surface& radar) {
+    SpriteForm& sf = sprite_form();
+    const int cls = game.EnemySpeedClass;
+    for (int i = 0; i < game.EnemyCount; ++i) {
+        const EnemyCar& car = game.Enemies[i];
+        // A car without a heading has no frame on the sheet: only its dot shows.
+        if (car.Direction >= 1 && car.Direction <= 4)
+            DrawMaskedSprite(sf.enemy_sprites[cls], car.Direction, car.X - game.ScrollX,
+                             car.Y - game.ScrollY, kCarWidth, kCarHeight, view);
+        BitBlt(radar, kRadarCell * car.CellX, kRadarCell * car.CellY, 5, 5, sf.rad_enemy[cls], 0, 0,
+               SRCCOPY);
+    }
+}
+
+void Main_Screen::Hitime1_Timer() {
+    if (vars.PaintBusy != 0) return;
+    vars.PaintBusy = kOn;
+    if (game.StunActive != 0) {
+        vars.SpinFrame = static_cast<int16_t>(vars.SpinFrame + 1);
+        if (vars.SpinFrame > 4) vars.SpinFrame = 1;
+        for (int i = 0; i < game.EnemyCount; ++i) {
+            if (game.EnemyStunned[i] != kOn) continue;
+            game.Enemies[i].Direction = vars.SpinFrame;
+            Picture1_Paint();
+            platform::DoEvents();
+        }
+    } else {
+        Picture1_Paint();
+    }
+    ++game.TickCount;
+    platform::DoEvents();
+    vars.PaintBusy = 0;
+}
+
+void Main_Screen::Picture1_Paint() {
+    if (game.CarCrashed == 0) update_view();
+}
+
+void WaitSeconds(float seconds) {
+    const float start = platform::secondsSinceMidnight();
+    for (;;) {
+        float now = platform::secondsSinceMidnight();
+        // Past midnight the clock starts again from 0: count on across it.
+        if (now < start) now += 86400.0f;
+        if (!(start + seconds > now)) return;
+        platform::DoEvents();
+    }
+}
+
+}  // namespace vindrel

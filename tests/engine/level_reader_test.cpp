@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace vindrel::test {
+namespace {
+
+class LevelReader : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        fillPattern(sprite_form().bckpic, 11);
+        fillPattern(sprite_form().greytile, 12);
+        fillPattern(Entire_Track().track_bitmap, 13);
+    }
+    void read(const std::vector<std::string>& rows) {
+        game.LevelFilePath = writeLevel("level.dat", levelBytes(rows));
+        screen->DrawTrackBitmap();
+    }
+    // True when the cell shows exactly the 50 x 50 area of `src` at (sx, sy).
+    static bool cellShows(int c, int r, const platform::Surface& src, int sx, int sy) {
+        const auto& t = Entire_Track().track_bitmap;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 50; ++x)
+                if (t.pixel(c * 50 + x, r * 50 + y) != src.pixel(sx + x, sy + y)) return false;
+        return true;
+    }
+    static bool cellShowsTile(int c, int r) {
+        return cellShows(c, r, sprite_form().bckpic, (c % 7) * 50, (r % 9) * 50);
+    }
+};
+
+TEST_F(LevelReader, ReadsTheGridAndListsFlagsTopRowFirstLeftToRight) {
+    auto rows = openTrack();
+    rows[3][2] = 'F';
+    rows[1][9] = 'S';
+    rows[1][4] = 'F';
+    rows[5][0] = '#';
+    read(rows);
+    ASSERT_EQ(game.LastFlagIndex, 2);
+    EXPECT_EQ(game.FlagCount, 3);
+    const FlagEntry want[] = {{4, 1, kFlag, 0}, {9, 1, kSpecialFlag, 0}, {2, 3, kFlag, 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(game.FlagList[i].CellX, want[i].CellX) << i;
+        EXPECT_EQ(game.FlagList[i].CellY, want[i].CellY) << i;
+        EXPECT_EQ(game.FlagList[i].CellType, want[i].CellType) << i;
+        EXPECT_EQ(game.FlagList[i].Taken, 0) << i;
+    }
+    EXPECT_EQ(game.TrackGrid[0][5].CellType, kWall);
+    EXPECT_EQ(game.TrackGrid[19][23].TileColumn, 19 % 7);
+    EXPECT_EQ(game.TrackGrid[19][23].TileRow, 23 % 9);
+    EXPECT_EQ(game.TrackGrid[20][24].CellType, 0);  // the spare column and row stay empty
+    for (int r = 0; r < 24; r += 7)
+        for (int c = 0; c < 20; c += 3) EXPECT_TRUE(cellShowsTile(c, r)) << c << "," << r;
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LevelReader, NotDrawnCellKeepsWhatThePictureHeld) {
+    platform::Picture before = Entire_Track().track_bitmap;
+    auto rows = openTrack();
+    rows[6][8] = '~';
+    read(rows);
+    EXPECT_TRUE(cellShows(8, 6, before, 400, 300));
+    EXPECT_TRUE(cellShowsTile(7, 6));
+    EXPECT_EQ(game.TrackGrid[8][6].CellType, kNotDrawn);
+}
+
+TEST_F(LevelReader, RestartAfterCrashKeepsTheListAndGreysTakenFlags) {
+    auto rows = openTrack();
+    rows[2][1] = 'F';
+    rows[2][5] = 'F';
+    rows[7][3] = 'S';
+    rows[9][9] = 'F';
+    read(rows);
+    ASSERT_EQ(game.LastFlagIndex, 3);
+    game.FlagList[0].Taken = kOn;
+    game.FlagList[2].Taken = kOn;
+    const auto listBefore = game.FlagList;
+    fillPattern(Entire_Track().track_bitmap, 99);  // the crash leaves the picture stale
+
+    game.CarCrashed = kOn;
+    read(rows);
+    EXPECT_EQ(game.LastFlagIndex, 3);
+    EXPECT_EQ(game.FlagCount, 0);
+    for (int i = 0; i < kMaxFlags; ++i) EXPECT_EQ(game.FlagList[i].Taken, listBefore[i].Taken) << i;
+    EXPECT_TRUE(cellShows(1, 2, sprite_form().greytile, 0, 0));
+    EXPECT_TRUE(cellShows(3, 7, sprite_form().greytile, 0, 0));
+    EXPECT_TRUE(cellShowsTile(5, 2));
+    EXPECT_TRUE(cellShowsTile(9, 9));
+}
+
+TEST_F(LevelReader, NewLevelAfterFinishedStageRebuildsTheListWithoutGrey) {
+    auto first = openTrack();
+    for (int c = 0; c < 6; ++c) first[4][c * 3] = 'F';
+    read(first);
+    ASSERT_EQ(game.LastFlagIndex, 5);
+    for (auto& f : game.FlagList) f.Taken = kOn;
+
+    auto second = openTrack();
+    second[10][10] = 'F';
+    second[11][0] = 'F';
+    read(second);
+    EXPECT_EQ(game.LastFlagIndex, 1);
+    EXPECT_EQ(game.FlagList[0].Taken, 0);
+    EXPECT_EQ(game.FlagList[1].Taken, 0);
+    EXPECT_TRUE(cellShowsTile(0, 4));  // an old flag's place shows its new tile, not grey
+    EXPECT_TRUE(cellShowsTile(10, 10));
+}
+
+struct DamagedCase {
+    const char* name;
+    std::function<std::vector<uint8_t>()> bytes;
+    bool exists;
+    const char* says;
+};
+
+class DamagedLevel : public LevelReader, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedLevel, GivesAMessageNamingTheFileAndKeepsTheStateValid) {
+    const DamagedCase& c = GetParam();
+    game.LastFlagIndex = 4;
+    game.LevelFilePath =
+        c.exists ? writeLevel("bad.dat", c.bytes()) : dir.filePath("gone.dat").toStdString();
+    screen->DrawTrackBitmap();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_TRUE(boxes.back().prompt.contains(QString::fromStdString(game.LevelFilePath)));
+    EXPECT_TRUE(boxes.back().prompt.contains(QLatin1String(c.says)))
+        << boxes.back().prompt.toStdString();
+    EXPECT_EQ(boxes.back().title, QStringLiteral("Vindrel"));
+    EXPECT_GE(game.LastFlagIndex, -1);
+    EXPECT_LE(game.LastFlagIndex, kMaxFlags - 1);
+    EXPECT_LE(game.FlagCount, kMaxFlags);
+    for (int i = 0; i <= game.LastFlagIndex; ++i) {
+        EXPECT_LT(game.FlagList[i].CellX, kTrackColumns);
+        EXPECT_LT(game.FlagList[i].CellY, kTrackRows);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedLevel,
+                         ::testing::Values(DamagedCase{"missing",
+                                                       [] { return std::vector<uint8_t>{}; }, false,
+                                                       "cannot be read"},
+                                           DamagedCase{"short",
+                                                       [] {
+                                                           auto b = levelBytes(openTrack());
+                                                           b.resize(2879);
+                                                           return b;
+                                                       },
+                                                       true, "too short"},
+                                           DamagedCase{"tile_outside_set",
+                                                       [] {
+                                                           auto b = levelBytes(openTrack());
+                                                           b[(3 * 20 + 4) * 6] =
+                                                               7;  // tile column 7
+                                                           b[(5 * 20 + 1) * 6 + 2] =
+                                                               0xFF;  // tile row -1
+                                                           b[(5 * 20 + 1) * 6 + 3] = 0xFF;
+                                                           return b;
+                                                       },
+                                                       true, "outside the tile set"},
+                                           DamagedCase{"twelve_flags",
+                                                       [] {
+                                                           auto rows = openTrack();
+                                                           for (int i = 0; i < 12; ++i)
+                                                               rows[i * 2][i] = 'F';
+                                                           return levelBytes(rows);
+                                                       },
+                                                       true, "more than eleven flags"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelReader, TwelveFlagsListTheFirstEleven) {
+    auto rows = openTrack();
+    for (int i = 0; i < 12; ++i) rows[i * 2][i] = 'F';
+    read(rows);
+    EXPECT_EQ(game.LastFlagIndex, 10);
+    EXPECT_EQ(game.FlagList[10].CellY, 20);
+}
+
+}  // namespace
+}  // namespace vindrel::test
