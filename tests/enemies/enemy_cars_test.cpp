@@ -550,3 +550,32 @@ TEST(EnemyTick, NoRandomness) {
     };
     EXPECT_EQ(run(), run());
 }
+
+TEST(EnemyTick, PlayingScreenRunsItOnTheEngineStateAndItsPlayerCell) {
+    Main_Screen screen;
+    const GameState saved = game;
+    auto g = track(kPlaza);
+    game = *g;
+    game.EnemyCount = 1;
+    placeCar(game, 0, 2, 2, kLeft);
+    // The chase reads the window's cell of the player, not its pixels.
+    game.HeroX = 0;
+    game.HeroY = 0;
+    screen.vars.CurrentX = 2;
+    screen.vars.CurrentY = 4;
+    screen.enemycar_timer_Timer();
+    EXPECT_EQ(game.Enemies[0].Direction, kDown);
+    EXPECT_EQ(game.Enemies[0].Y, 110);
+    screen.set_track_array_path(2, 2, kUp);
+    EXPECT_EQ(screen.get_track_array_path(2, 2), kUp);
+    EXPECT_EQ(screen.get_available_moves(0, 0), 8 + 1);
+    EXPECT_EQ(screen.valid_move(kLeft, 0, 0), kOff);
+    EXPECT_EQ(screen.opp_direction(kLeft), kRight);
+    screen.decrement_track_array_path();
+    EXPECT_EQ(game.track_array_path[2][2], kDown);
+    screen.init_track_array_path();
+    EXPECT_EQ(game.track_array_path[2][2], 0);
+    screen.update_direction(kRight, 0);
+    EXPECT_EQ(game.Enemies[0].X, 110);
+    game = saved;
+}
