@@ -1,0 +1,147 @@
+// The saved game: asking, writing the record, offering it at a new game.
+
+#include "game/engine/saved_game.h"
+
+#include <algorithm>
+
+#include "game/frontend/data_folder.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+
+namespace vindrel {
+
+std::vector<uint8_t> packSaveRecord(const SaveRecord& r) {
+    platform::RecordWriter w;
+    w.i32(r.Score);
+    w.i16(r.Level);
+    w.i16(r.Stage);
+    w.i16(r.Cars);
+    w.i32(r.ExtraCarStep);
+    for (const FlagEntry& f : r.FlagList) {
+        w.i16(f.CellX);
+        w.i16(f.CellY);
+        w.i16(f.CellType);
+        w.i16(f.Taken);
+    }
+    w.i16(r.LastFlagIndex);
+    w.i16(r.FlagsLeft);
+    w.i16(r.FlagsTaken);
+    w.i16(r.DoubleScore);
+    return w.bytes();
+}
+
+SaveRecord unpackSaveRecord(const std::vector<uint8_t>& bytes) {
+    platform::RecordReader in(bytes);
+    SaveRecord r;
+    r.Score = in.i32();
+    r.Level = in.i16();
+    r.Stage = in.i16();
+    r.Cars = in.i16();
+    r.ExtraCarStep = in.i32();
+    for (FlagEntry& f : r.FlagList) {
+        f.CellX = in.i16();
+        f.CellY = in.i16();
+        f.CellType = in.i16();
+        f.Taken = in.i16();
+    }
+    r.LastFlagIndex = in.i16();
+    r.FlagsLeft = in.i16();
+    r.FlagsTaken = in.i16();
+    r.DoubleScore = in.i16();
+    return r;
+}
+
+bool saveRecordUsable(const SaveRecord& r) {
+    auto within = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    return within(r.Level, 1, kLastLevel) && within(r.Stage, 1, 3) &&
+           within(r.LastFlagIndex, -1, kMaxFlags - 1) && within(r.FlagsLeft, 0, kMaxFlags) &&
+           within(r.FlagsTaken, 0, kMaxFlags) && r.Cars >= 0 && r.Score >= 0;
+}
+
+std::string saveGamePath() {
+    return platform::joinPath(DataFolder, "\\savegame.vd");
+}
+
+std::string damagedSaveGamePath() {
+    return platform::joinPath(DataFolder, "\\savegame.bad");
+}
+
+namespace savedgame {
+
+void SaveGame(GameState& g, ScreenVars& vars) {
+    if (platform::MsgBox(QStringLiteral("Do You Want to Save Current Game?"), platform::vbYesNo,
+                         QStringLiteral("Save Game")) != platform::vbYes)
+        return;
+    SaveRecord& r = vars.saveRecord;
+    r.Score = g.Score;
+    r.Level = g.CurrentLevel;
+    r.Stage = g.CurrentStage;
+    r.Cars = g.CarsLeft;
+    r.ExtraCarStep = g.ExtraCarStep;
+    r.LastFlagIndex = g.LastFlagIndex;
+    r.FlagsLeft = g.FlagsLeft;
+    r.FlagsTaken = g.FlagsTaken;
+    r.DoubleScore = g.DoubleScore;
+    // Only the stage's flags are refreshed; the entries after them keep what
+    // the record held.
+    const int last = std::min<int>(g.LastFlagIndex, kMaxFlags - 1);
+    for (int i = 0; i <= last; ++i) r.FlagList[i] = g.FlagList[i];
+    platform::writeRecord(saveGamePath(), 1, packSaveRecord(r));
+}
+
+namespace {
+
+// A damaged saved game is never offered. It is put aside as "savegame.bad"
+// (replacing an earlier one), or deleted when that fails, before the player is
+// told, so the next new game does not meet it again.
+void refuseDamaged(const std::string& path) {
+    if (!platform::renameFile(path, damagedSaveGamePath())) platform::deleteFile(path);
+    platform::MsgBox(QStringLiteral("The saved game is damaged and cannot be restored.\r"
+                                    "A new game starts at level 1."),
+                     platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Restore Game"));
+}
+
+}  // namespace
+
+void RestoreGame(GameState& g, ScreenVars& vars) {
+    const std::string path = saveGamePath();
+    if (!platform::fileExists(path)) return;
+    const auto bytes = platform::readRecord(path, kSaveRecordLength, 1);
+    if (!bytes) return refuseDamaged(path);
+    const SaveRecord read = unpackSaveRecord(*bytes);
+    if (!saveRecordUsable(read)) return refuseDamaged(path);
+    // The record is taken before the question, whatever the answer.
+    SaveRecord& r = vars.saveRecord;
+    r = read;
+    const QString prompt = QStringLiteral("Do You Want to Restore Game?\rLevel:") +
+                           numberText(r.Level) + QStringLiteral(" Stage:") + numberText(r.Stage) +
+                           QStringLiteral(" Score:") + numberText(r.Score);
+    const int answer = platform::MsgBox(prompt, platform::vbYesNo, QStringLiteral("Restore Game"));
+    if (answer == platform::vbYes) {
+        g.Score = r.Score;
+        g.CurrentLevel = r.Level;
+        g.CurrentStage = r.Stage;
+        g.CarsLeft = r.Cars;
+        g.ExtraCarStep = r.ExtraCarStep;
+        g.LastFlagIndex = r.LastFlagIndex;
+        g.FlagsLeft = r.FlagsLeft;
+        g.FlagsTaken = r.FlagsTaken;
+        g.DoubleScore = r.DoubleScore;
+        vars.Restored = kOn;
+        // The file stays: the same game is offered until declined or replaced.
+    } else if (answer == platform::vbNo) {
+        platform::deleteFile(path);
+    }
+}
+
+}  // namespace savedgame
+
+void Main_Screen::SaveGame() {
+    savedgame::SaveGame(game, vars);
+}
+
+void Main_Screen::RestoreGame() {
+    savedgame::RestoreGame(game, vars);
+}
+
+}  // namespace vindrel

@@ -1,0 +1,36 @@
+#pragma once
+// The saved game: one record of 110 bytes in "\savegame.vd" in the data
+// folder, and the two procedures that write and offer it, on a given game
+// state and screen variables so they run without a window. The playing
+// screen's SaveGame and RestoreGame hand them the engine's state.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/engine/main_screen.h"
+
+namespace vindrel {
+
+constexpr int kSaveRecordLength = 110;
+
+// Little-endian, fields one after another with no gaps.
+std::vector<uint8_t> packSaveRecord(const SaveRecord& r);
+// Reads the first 110 bytes; a shorter buffer leaves the missing fields 0.
+SaveRecord unpackSaveRecord(const std::vector<uint8_t>& bytes);
+
+// Whether the loaders can use the record: they take its level, stage and
+// flag index as indexes, and its counters as the stage's.
+bool saveRecordUsable(const SaveRecord& r);
+
+// The saved game's file, and where a damaged one is put aside.
+std::string saveGamePath();
+std::string damagedSaveGamePath();
+
+namespace savedgame {
+
+void SaveGame(GameState& g, ScreenVars& vars);
+void RestoreGame(GameState& g, ScreenVars& vars);
+
+}  // namespace savedgame
+}  // namespace vindrel

@@ -1,0 +1,385 @@
+// The saved game: the record byte for byte, the save and restore questions
+// answered by the test, and damaged files that must never be offered.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "game/engine/saved_game.h"
+#include "game/frontend/data_folder.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+
+using namespace vindrel;
+
+namespace {
+
+// The fixture is written as commented hex so that a reader can check it.
+std::vector<uint8_t> fixtureBytes() {
+    std::ifstream in(VD_SOURCE_DIR "/tests/savegame/fixtures/level3_stage2.vd.hex");
+    std::vector<uint8_t> bytes;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string hex;
+        while (words >> hex) bytes.push_back(static_cast<uint8_t>(std::stoul(hex, nullptr, 16)));
+    }
+    return bytes;
+}
+
+// The state the fixture was saved from.
+void fixtureState(GameState& g) {
+    g.Score = 70000;
+    g.CurrentLevel = 3;
+    g.CurrentStage = 2;
+    g.CarsLeft = 4;
+    g.ExtraCarStep = 3;
+    g.FlagList[0] = {2, 1, kFlag, kOn};
+    g.FlagList[1] = {17, 3, kSpecialFlag, kOn};
+    g.FlagList[2] = {5, 22, kFlag, kOff};
+    g.FlagList[3] = {19, 0, kFlag, kOff};
+    g.FlagList[4] = {1, 1, 1, 1};  // not the stage's: never saved
+    g.LastFlagIndex = 3;
+    g.FlagsLeft = 2;
+    g.FlagsTaken = 2;
+    g.DoubleScore = kOn;
+}
+
+// What a new game has set before it offers the saved game.
+void newGameState(GameState& g) {
+    g = GameState{};
+    g.CurrentLevel = 1;
+    g.CurrentStage = 1;
+    g.CarsLeft = 5;
+    g.ExtraCarStep = 1;
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+void set16(std::vector<uint8_t>& b, size_t at, int16_t v) {
+    b[at] = static_cast<uint8_t>(v & 0xFF);
+    b[at + 1] = static_cast<uint8_t>((static_cast<uint16_t>(v) >> 8) & 0xFF);
+}
+
+void set32(std::vector<uint8_t>& b, size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+}
+
+class SavedGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        DataFolder = dir.path().toStdString();
+        g = std::make_unique<GameState>();
+        newGameState(*g);
+        platform::setMsgBoxHandler([this](const platform::MsgBoxRequest& r) {
+            boxes.push_back(r);
+            if (answers.empty()) return static_cast<int>(platform::vbOK);
+            const int a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+    }
+    void TearDown() override {
+        platform::setMsgBoxHandler({});
+        DataFolder.clear();
+    }
+    std::string file() const { return DataFolder + "/savegame.vd"; }
+
+    QTemporaryDir dir;
+    std::unique_ptr<GameState> g;
+    ScreenVars vars;
+    std::deque<int> answers;
+    std::vector<platform::MsgBoxRequest> boxes;
+};
+
+}  // namespace
+
+TEST(SaveRecordLayout, PacksAndReadsTheFixtureByteForByte) {
+    const auto fixture = fixtureBytes();
+    ASSERT_EQ(fixture.size(), 110u);
+
+    SaveRecord r;
+    r.Score = 70000;
+    r.Level = 3;
+    r.Stage = 2;
+    r.Cars = 4;
+    r.ExtraCarStep = 3;
+    r.FlagList[0] = {2, 1, kFlag, kOn};
+    r.FlagList[1] = {17, 3, kSpecialFlag, kOn};
+    r.FlagList[2] = {5, 22, kFlag, kOff};
+    r.FlagList[3] = {19, 0, kFlag, kOff};
+    r.FlagList[4] = {9, 9, kFlag, kOn};
+    r.LastFlagIndex = 3;
+    r.FlagsLeft = 2;
+    r.FlagsTaken = 2;
+    r.DoubleScore = kOn;
+    EXPECT_EQ(packSaveRecord(r), fixture);
+
+    const SaveRecord back = unpackSaveRecord(fixture);
+    EXPECT_EQ(packSaveRecord(back), fixture);
+    EXPECT_EQ(back.Score, 70000);
+    EXPECT_EQ(back.FlagList[1].CellX, 17);
+    EXPECT_EQ(back.FlagList[1].Taken, kOn);
+    EXPECT_EQ(back.FlagList[4].CellY, 9);
+    EXPECT_EQ(back.DoubleScore, kOn);
+}
+
+TEST_F(SavedGame, YesWritesTheStageAndKeepsLaterEntriesOfTheRecord) {
+    fixtureState(*g);
+    vars.saveRecord.FlagList[4] = {9, 9, kFlag, kOn};     // from an earlier save
+    writeBytes(file(), std::vector<uint8_t>(110, 0xAB));  // an earlier saved game is replaced
+    answers = {platform::vbYes};
+
+    savedgame::SaveGame(*g, vars);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt, QStringLiteral("Do You Want to Save Current Game?"));
+    EXPECT_EQ(boxes[0].style, platform::vbYesNo);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Save Game"));
+    EXPECT_EQ(platform::readFile(file()), fixtureBytes());
+    EXPECT_EQ(vars.saveRecord.Level, 3);
+}
+
+TEST_F(SavedGame, NoWritesNothing) {
+    fixtureState(*g);
+    answers = {platform::vbNo};
+    savedgame::SaveGame(*g, vars);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(platform::fileExists(file()));
+    EXPECT_EQ(vars.saveRecord.Level, 0);
+}
+
+TEST_F(SavedGame, StageWithoutFlagsSavesNoEntries) {
+    fixtureState(*g);
+    g->LastFlagIndex = -1;
+    answers = {platform::vbYes};
+    savedgame::SaveGame(*g, vars);
+    const auto bytes = platform::readFile(file());
+    ASSERT_TRUE(bytes);
+    const SaveRecord r = unpackSaveRecord(*bytes);
+    EXPECT_EQ(r.LastFlagIndex, -1);
+    EXPECT_EQ(r.FlagList[0].CellX, 0);
+}
+
+TEST_F(SavedGame, NoFileAsksNothing) {
+    savedgame::RestoreGame(*g, vars);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(g->CurrentLevel, 1);
+    EXPECT_EQ(g->CarsLeft, 5);
+    EXPECT_EQ(vars.Restored, kOff);
+}
+
+TEST_F(SavedGame, RestoreYesSetsTheNineValuesAndKeepsTheFile) {
+    writeBytes(file(), fixtureBytes());
+    g->FlagList[0] = {7, 7, kFlag, kOff};  // the level reader's list is not touched
+    answers = {platform::vbYes};
+
+    savedgame::RestoreGame(*g, vars);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt,
+              QStringLiteral("Do You Want to Restore Game?\rLevel: 3 Stage: 2 Score: 70000"));
+    EXPECT_EQ(platform::displayText(boxes[0].prompt),
+              QStringLiteral("Do You Want to Restore Game?\nLevel: 3 Stage: 2 Score: 70000"));
+    EXPECT_EQ(boxes[0].style, platform::vbYesNo);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Restore Game"));
+    EXPECT_EQ(g->Score, 70000);
+    EXPECT_EQ(g->CurrentLevel, 3);
+    EXPECT_EQ(g->CurrentStage, 2);
+    EXPECT_EQ(g->CarsLeft, 4);
+    EXPECT_EQ(g->ExtraCarStep, 3);
+    EXPECT_EQ(g->LastFlagIndex, 3);
+    EXPECT_EQ(g->FlagsLeft, 2);
+    EXPECT_EQ(g->FlagsTaken, 2);
+    EXPECT_EQ(g->DoubleScore, kOn);
+    EXPECT_EQ(vars.Restored, kOn);
+    EXPECT_EQ(g->FlagList[0].CellX, 7);
+    EXPECT_EQ(packSaveRecord(vars.saveRecord), fixtureBytes());
+    EXPECT_EQ(platform::readFile(file()), fixtureBytes());
+
+    // The same game is offered again at the next new game.
+    newGameState(*g);
+    vars.Restored = kOff;
+    answers = {platform::vbYes};
+    savedgame::RestoreGame(*g, vars);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(g->CurrentLevel, 3);
+}
+
+TEST_F(SavedGame, RestoreNoDeletesTheFileButTheRecordWasRead) {
+    writeBytes(file(), fixtureBytes());
+    answers = {platform::vbNo};
+    savedgame::RestoreGame(*g, vars);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(platform::fileExists(file()));
+    EXPECT_EQ(g->CurrentLevel, 1);
+    EXPECT_EQ(g->Score, 0);
+    EXPECT_EQ(vars.Restored, kOff);
+    EXPECT_EQ(vars.saveRecord.Level, 3);
+
+    savedgame::RestoreGame(*g, vars);
+    EXPECT_EQ(boxes.size(), 1u);  // the next new game asks nothing
+}
+
+TEST_F(SavedGame, SaveThenRestoreCarriesTheGameOver) {
+    fixtureState(*g);
+    answers = {platform::vbYes, platform::vbYes};
+    savedgame::SaveGame(*g, vars);
+    ScreenVars fresh;
+    newGameState(*g);
+    savedgame::RestoreGame(*g, fresh);
+    EXPECT_EQ(g->Score, 70000);
+    EXPECT_EQ(g->CurrentStage, 2);
+    EXPECT_EQ(fresh.saveRecord.FlagList[1].CellType, kSpecialFlag);
+    EXPECT_EQ(fresh.Restored, kOn);
+}
+
+TEST_F(SavedGame, PlayingScreenProceduresUseTheEngineState) {
+    Main_Screen screen;
+    GameState saved = game;
+    newGameState(game);
+    fixtureState(game);
+    answers = {platform::vbYes};
+    screen.SaveGame();
+    EXPECT_EQ(platform::readFile(file()), std::optional(packSaveRecord(screen.vars.saveRecord)));
+    newGameState(game);
+    answers = {platform::vbYes};
+    screen.RestoreGame();
+    EXPECT_EQ(game.CurrentLevel, 3);
+    EXPECT_EQ(screen.vars.Restored, kOn);
+    game = saved;
+}
+
+// --- damaged files ---------------------------------------------------------
+
+struct DamageCase {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> damage;
+};
+
+std::ostream& operator<<(std::ostream& os, const DamageCase& c) {
+    return os << c.name;
+}
+
+class DamagedSave : public SavedGame, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedSave, IsNotOfferedAndIsPutAside) {
+    auto bytes = fixtureBytes();
+    GetParam().damage(bytes);
+    writeBytes(file(), bytes);
+    answers = {platform::vbYes, platform::vbYes};
+
+    savedgame::RestoreGame(*g, vars);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt, QStringLiteral("The saved game is damaged and cannot be restored.\r"
+                                              "A new game starts at level 1."));
+    EXPECT_EQ(boxes[0].style, platform::vbOKOnly | platform::vbExclamation);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Restore Game"));
+    EXPECT_EQ(g->CurrentLevel, 1);
+    EXPECT_EQ(g->CurrentStage, 1);
+    EXPECT_EQ(g->CarsLeft, 5);
+    EXPECT_EQ(g->Score, 0);
+    EXPECT_EQ(g->LastFlagIndex, 0);
+    EXPECT_EQ(vars.Restored, kOff);
+    EXPECT_EQ(vars.saveRecord.Level, 0);  // nothing of it is taken
+    EXPECT_FALSE(platform::fileExists(file()));
+    EXPECT_EQ(platform::readFile(DataFolder + "/savegame.bad"), bytes);
+
+    savedgame::RestoreGame(*g, vars);
+    EXPECT_EQ(boxes.size(), 1u);  // not met again
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGame, DamagedSave,
+    ::testing::Values(DamageCase{"Empty", [](auto& b) { b.clear(); }},
+                      DamageCase{"ShortByOneByte", [](auto& b) { b.pop_back(); }},
+                      DamageCase{"Level0", [](auto& b) { set16(b, 4, 0); }},
+                      DamageCase{"Level26", [](auto& b) { set16(b, 4, 26); }},
+                      DamageCase{"Stage0", [](auto& b) { set16(b, 6, 0); }},
+                      DamageCase{"Stage4", [](auto& b) { set16(b, 6, 4); }},
+                      DamageCase{"CarsNegative", [](auto& b) { set16(b, 8, -1); }},
+                      DamageCase{"ScoreNegative", [](auto& b) { set32(b, 0, -700); }},
+                      DamageCase{"LastFlagIndexMinus2", [](auto& b) { set16(b, 102, -2); }},
+                      DamageCase{"LastFlagIndex11", [](auto& b) { set16(b, 102, 11); }},
+                      DamageCase{"LastFlagIndexHuge", [](auto& b) { set16(b, 102, 32767); }},
+                      DamageCase{"FlagsLeftNegative", [](auto& b) { set16(b, 104, -1); }},
+                      DamageCase{"FlagsLeft12", [](auto& b) { set16(b, 104, 12); }},
+                      DamageCase{"FlagsTakenNegative", [](auto& b) { set16(b, 106, -1); }},
+                      DamageCase{"FlagsTaken12", [](auto& b) { set16(b, 106, 12); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class UsableSave : public SavedGame, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(UsableSave, EdgesOfTheRangesAreOffered) {
+    auto bytes = fixtureBytes();
+    GetParam().damage(bytes);
+    writeBytes(file(), bytes);
+    answers = {platform::vbYes};
+    savedgame::RestoreGame(*g, vars);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].prompt.startsWith(QStringLiteral("Do You Want to Restore Game?\r")));
+    EXPECT_EQ(vars.Restored, kOn);
+    EXPECT_TRUE(platform::fileExists(file()));
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedGame, UsableSave,
+                         ::testing::Values(DamageCase{"Level1", [](auto& b) { set16(b, 4, 1); }},
+                                           DamageCase{"Level25", [](auto& b) { set16(b, 4, 25); }},
+                                           DamageCase{"Stage1", [](auto& b) { set16(b, 6, 1); }},
+                                           DamageCase{"Stage3", [](auto& b) { set16(b, 6, 3); }},
+                                           DamageCase{"NoCarsNoScore",
+                                                      [](auto& b) {
+                                                          set16(b, 8, 0);
+                                                          set32(b, 0, 0);
+                                                      }},
+                                           DamageCase{"NoFlags",
+                                                      [](auto& b) {
+                                                          set16(b, 102, -1);
+                                                          set16(b, 104, 0);
+                                                          set16(b, 106, 0);
+                                                      }},
+                                           DamageCase{"ElevenFlags",
+                                                      [](auto& b) {
+                                                          set16(b, 102, 10);
+                                                          set16(b, 104, 11);
+                                                          set16(b, 106, 11);
+                                                      }},
+                                           DamageCase{"LongerFile",
+                                                      [](auto& b) { b.resize(250, 0x5A); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SavedGame, DamagedFileIsDeletedWhenItCannotBePutAside) {
+    auto bytes = fixtureBytes();
+    set16(bytes, 4, 99);
+    writeBytes(file(), bytes);
+    ASSERT_TRUE(platform::makeFolder(DataFolder + "/savegame.bad/x"));  // in the way
+    savedgame::RestoreGame(*g, vars);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(platform::fileExists(file()));
+    savedgame::RestoreGame(*g, vars);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(SavedGame, UnwritableDataFolderLosesTheSaveQuietly) {
+    // A data folder that could not be made: the write fails and the game goes
+    // on, as the data folder's failures are met where the files are opened.
+    writeBytes(DataFolder + "/plainfile", {1});
+    DataFolder += "/plainfile/vindrel";
+    fixtureState(*g);
+    answers = {platform::vbYes};
+    savedgame::SaveGame(*g, vars);
+    EXPECT_FALSE(platform::fileExists(file()));
+    savedgame::RestoreGame(*g, vars);
+    EXPECT_EQ(boxes.size(), 1u);
+}
