@@ -87,7 +87,10 @@ void Main_Screen::connectTimers() {
     Hitime1.setInterval(15);
     Hitime2.setInterval(37);
     Timer2.setInterval(1000);
+    Game_Loop.onTimer = [this] { Game_Loop_Timer(); };
     Hitime1.onTimer = [this] { Hitime1_Timer(); };
+    Hitime2.onTimer = [this] { Hitime2_Timer(); };
+    enemycar_timer.onTimer = [this] { enemycar_timer_Timer(); };
 }
 
 void Main_Screen::Form_Load() {

@@ -1,0 +1,117 @@
+// The game-state tick: joystick poll, end of a stun, a pending level, the
+// crash with its explosion, and the end of the game.
+
+#include "game/controls/controls_state.h"
+#include "game/engine/engine_hooks.h"
+#include "game/engine/main_screen.h"
+#include "game/sound/sound.h"
+#include "game/sound/sound_switches.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+
+namespace vindrel {
+
+namespace {
+constexpr int kExplosionFrames = 15;
+constexpr float kExplosionFrameSeconds = 0.16f;
+}  // namespace
+
+void Main_Screen::Game_Loop_Timer() {
+    if (JoystickEnabled != 0 && JoystickPresent != 0) callHook(hooks.PollJoystick);
+    if (vars.AnimationBusy != 0) return;
+    if (game.GameOver != 0) {
+        endOfGame();
+        return;
+    }
+    if (game.StunActive != 0 && game.TickCount > game.StunEndTick) {
+        game.StunActive = 0;
+        for (int i = 0; i < game.EnemyCount; ++i) game.EnemyStunned[i] = 0;
+    }
+    if (game.LevelPending != 0) {
+        if (game.CurrentLevel > kLastLevel) {
+            game.GameOver = kOn;
+            vars.GameWon = kOn;
+        } else {
+            game.LevelPending = 0;
+            Load_Level_Data();
+        }
+    }
+    if (game.CarCrashed == kOn) crash();
+}
+
+void Main_Screen::crash() {
+    SpriteForm& sf = sprite_form();
+    if (SoundEnabled != 0 && SoundAvailable != 0) PlayEffect(SoundIds[2], 1);
+    stop_game();
+    vars.AnimationBusy = kOn;
+    const bool bonusLevel = LevelTable[game.CurrentLevel].EnemyCount == 0;
+    if (!bonusLevel) --game.CarsLeft;
+
+    int frame = 0;
+    for (int n = 0; n < kExplosionFrames; ++n) {
+        if (++frame > 5) frame = 1;
+        platform::BitBlt(sf.Picture1_work, 0, 0, kViewWidth, kViewHeight,
+                         Entire_Track().track_bitmap, game.ScrollX, game.ScrollY,
+                         platform::SRCCOPY);
+        platform::BitBlt(sf.radar_screen_work, 0, 0, 100, 120, sf.radar_screen_main, 0, 0,
+                         platform::SRCCOPY);
+        DrawMaskedSprite(sf.hero_sprites, game.HeroDirection, game.HeroX - game.ScrollX,
+                         game.HeroY - game.ScrollY, kCarWidth, kCarHeight, sf.Picture1_work);
+        platform::BitBlt(sf.radar_screen_work, kRadarCell * vars.CurrentX,
+                         kRadarCell * vars.CurrentY, 5, 5, sf.rad_hero, 0, 0, platform::SRCCOPY);
+        drawEnemies(sf.Picture1_work, sf.radar_screen_work);
+        DrawMaskedSprite(sf.explosion, static_cast<int16_t>(frame), game.HeroX - game.ScrollX + 12,
+                         game.HeroY - game.ScrollY + 12, 32, 31, sf.Picture1_work);
+        platform::BitBlt(*Picture1, 0, 0, kViewWidth, kViewHeight, sf.Picture1_work, 0, 0,
+                         platform::SRCCOPY);
+        platform::BitBlt(*radar_screen, 0, 0, 100, 120, sf.radar_screen_work, 0, 0,
+                         platform::SRCCOPY);
+        WaitSeconds(kExplosionFrameSeconds);
+    }
+    vars.AnimationBusy = 0;
+
+    if (game.CarsLeft == 0) {
+        game.GameOver = kOn;
+        car_label->setCaption(twoDigits(game.CarsLeft));
+        return;
+    }
+    if (bonusLevel) {
+        game.CurrentStage = 1;
+        ++game.CurrentLevel;
+        game.LevelPending = kOn;
+    }
+    // The stage restarts with the crash still pending, so the level reader
+    // keeps the flag list and the taken flags stay taken.
+    Load_Stage_Data();
+    vars.AnimationBusy = 0;
+    game.CarCrashed = 0;
+}
+
+void Main_Screen::endOfGame() {
+    dws_DClear();
+    dws_MClear();
+    Game_Loop.setEnabled(false);
+    radar_screen->cls();
+    Picture1->setPicture(sprite_form().intro_picture.image());
+    Picture1->cls();
+    if (vars.GameWon == kOn) {
+        PlaySong(platform::joinPath(platform::appPath(), "\\you_won.mid"), 0);
+        callHook(hooks.showWinnerForm);
+        stop_game();
+        Game_Loop.setEnabled(false);
+        game.GameRunning = 0;
+        game.CurrentLevel = kLastLevel;
+        game.CurrentStage = 3;
+    } else {
+        platform::MsgBox(QStringLiteral("Game Over!!!\rLevel:") + numberText(game.CurrentLevel) +
+                             QStringLiteral(" Stage:") + numberText(game.CurrentStage) +
+                             QStringLiteral(" Score:") + numberText(game.Score),
+                         platform::vbOKOnly, QStringLiteral("Vindrel"));
+        stop_game();
+        Game_Loop.setEnabled(false);
+        game.GameRunning = 0;
+    }
+    callHook(hooks.CheckHighScore);
+}
+
+}  // namespace vindrel
