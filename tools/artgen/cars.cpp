@@ -218,14 +218,17 @@ void explosionPhase(QPainter& p, int phase) {
             break;
         }
         default: {  // a drifting cloud of smoke
-            for (int i = 0; i < 9; ++i) {
-                const QPointF at(rng.range(7, 25), rng.range(7, 24));
-                puff(p, at, rng.range(4, 7), palette::grey(10), palette::grey(19));
+            for (int i = 0; i < 7; ++i) {
+                const double a = i * 2 * M_PI / 7 + 0.5;
+                const double r = 8 + rng.range(0, 3);
+                puff(p, c + QPointF(r * std::cos(a), r * std::sin(a)), rng.range(4, 6),
+                     palette::grey(9), palette::grey(18));
             }
-            for (int i = 0; i < 5; ++i) {
-                p.setBrush(palette::ramp(Hue::Orange, 9));
-                p.drawEllipse(QPointF(rng.range(4, 28), rng.range(4, 27)), 1, 1);
-            }
+            puff(p, c, 6, palette::grey(11), palette::grey(21));
+            p.setPen(Qt::NoPen);
+            p.setBrush(palette::ramp(Hue::Orange, 9));
+            for (int i = 0; i < 5; ++i)
+                p.drawEllipse(QPointF(rng.range(8, 24), rng.range(8, 23)), 1, 1);
             break;
         }
     }

@@ -26,7 +26,7 @@ void radarCell(QImage& img, int x0, int y0) {
 }
 
 QColor panelColour() {
-    return palette::ramp(Hue::Slate, 3);
+    return palette::ramp(Hue::Indigo, 3);
 }
 
 void caption(QPainter& p, const QRectF& r, const QString& text, int size) {
@@ -40,6 +40,13 @@ void screw(QPainter& p, QPointF c) {
     p.drawEllipse(c, 2.5, 2.5);
     p.setPen(QPen(palette::grey(7), 1));
     p.drawLine(c + QPointF(-1.5, 1.5), c + QPointF(1.5, -1.5));
+}
+
+// An engraved line around a group of controls.
+void groove(QPainter& p, const QRect& r) {
+    bevel(p, r, palette::ramp(Hue::Indigo, 1), palette::ramp(Hue::Indigo, 6), 1);
+    bevel(p, r.adjusted(1, 1, -1, -1), palette::ramp(Hue::Indigo, 6), palette::ramp(Hue::Indigo, 1),
+          1);
 }
 
 }  // namespace
@@ -125,14 +132,16 @@ QImage panel() {
     QImage img(135, 402, QImage::Format_RGB32);
     QPainter p(&img);
     smooth(p);
-    QLinearGradient g(0, 0, 135, 0);
-    g.setColorAt(0, palette::ramp(Hue::Slate, 4));
-    g.setColorAt(1, palette::ramp(Hue::Slate, 2));
-    p.fillRect(img.rect(), g);
-    bevel(p, img.rect(), palette::ramp(Hue::Slate, 8), palette::ramp(Hue::Slate, 0), 2);
-    // The radar's frame: a sunken bezel around the radar box at 14,20.
-    p.fillRect(QRect(12, 18, 106, 126), palette::grey(12));
-    bevel(p, QRect(12, 18, 106, 126), palette::grey(4), palette::grey(24), 2);
+    p.fillRect(img.rect(), panelColour());
+    bevel(p, img.rect(), palette::ramp(Hue::Indigo, 7), palette::ramp(Hue::Indigo, 0), 2);
+    // Grooves around the button group and around the cars, fuel and exit.
+    groove(p, QRect(7, 146, 118, 125));
+    groove(p, QRect(14, 277, 107, 114));
+    // The radar's frame: a raised rim and a sunken bezel around the radar box
+    // at 14,20.
+    bevel(p, QRect(11, 17, 108, 128), palette::ramp(Hue::Indigo, 8), palette::ramp(Hue::Indigo, 0),
+          1);
+    bevel(p, QRect(12, 18, 106, 126), palette::ramp(Hue::Teal, 1), palette::ramp(Hue::Teal, 8), 2);
     p.fillRect(QRect(14, 20, 102, 122), radarBackground());
     // The behind of the seven buttons stays plain panel colour.
     for (QPoint at : {QPoint(12, 151), QPoint(68, 151), QPoint(12, 192), QPoint(68, 192),

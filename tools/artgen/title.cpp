@@ -11,21 +11,23 @@
 namespace artgen {
 namespace {
 
-// 10 x 8 cells of 50 x 50: # wall, T trees, . road, F flag, S special flag,
+// 10 x 8 cells of 50 x 50: K kerb, # wall, T trees, . road, F flag, S special flag,
 // R rock, O skid patch.
 constexpr std::array<const char*, 8> kMaze{{
-    "#T########",
-    "#F.......#",
-    "#.##T###.#",
-    "#.#.F..#.#",
-    "#...##..R#",
-    "#.#....#.#",
-    "TF..O#..S#",
-    "####T#####",
+    "KTKKKKKKKK",
+    "KF.......K",
+    "K.##T###.K",
+    "K.#.F..#.K",
+    "K...##..RK",
+    "K.#....#.K",
+    "TF..O#..SK",
+    "KKKKTKKKKK",
 }};
 
 int tileRow(char c) {
     switch (c) {
+        case 'K':
+            return art::kWallC;
         case '#':
             return art::kWall;
         case 'T':
@@ -81,7 +83,7 @@ QImage introPicture() {
     band.setColorAt(1, QColor(10, 0, 40, 0));
     p.fillRect(QRect(0, 125, 500, 140), band);
 
-    QFont title = font(Face::DejaVuBold, 92);
+    QFont title = font(Face::DejaVuBold, 84);
     title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     QLinearGradient fill(0, 140, 0, 245);
     fill.setColorAt(0.0, palette::ramp(Hue::Yellow, 13));
@@ -96,12 +98,6 @@ QImage introPicture() {
     outlinedText(p, QRectF(0, 140, 500, 110), "VINDREL", title, fill, palette::ramp(Hue::Indigo, 1),
                  3.5, QPointF(5, 5), palette::grey(0));
     p.restore();
-    // Speed lines to the left of the name.
-    p.setPen(QPen(palette::ramp(Hue::Cyan, 10), 3, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 3; ++i) {
-        const double y = 168 + i * 24;
-        p.drawLine(QPointF(6 + i * 6, y), QPointF(30 + i * 3, y));
-    }
     p.end();
     palette::quantise(img);
     return img;

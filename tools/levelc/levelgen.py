@@ -397,7 +397,8 @@ def place_flags(rng, grid, count, dead_end_weight, has_special):
 
 def decorate(rng, grid, family, markings):
     """Wall and road variants: masses of wall become the theme's scenery,
-    the spare edge its border, long straight roads get markings."""
+    the spare edge its border; straight roads of `markings` cells or more
+    get markings."""
     for r in range(ROWS):
         for c in range(COLS):
             if grid[r][c] != "#":
@@ -409,14 +410,22 @@ def decorate(rng, grid, family, markings):
                 grid[r][c] = "%"
             elif c % 2 == 1 and r % 2 == 1 and rng.random() < 0.3:
                 grid[r][c] = "%"
-    for r in range(ROWS):
-        for c in range(COLS):
-            if grid[r][c] != ".":
-                continue
-            horizontal = (0 < c < COLS - 1 and grid[r][c - 1] in ".:" and grid[r][c + 1] in ".:")
-            vertical = (0 < r < ROWS - 1 and grid[r - 1][c] in ".:" and grid[r + 1][c] in ".:")
-            if (horizontal != vertical) and rng.random() < markings:
-                grid[r][c] = ":"
+    # Markings run the whole length of straight stretches of road.
+    def straight(c, r, dc, dr):
+        along = all(0 <= c + k * dc < COLS and 0 <= r + k * dr < ROWS
+                    and grid[r + k * dr][c + k * dc] in ".:" for k in (-1, 1))
+        return grid[r][c] == "." and along
+    for dc, dr in ((1, 0), (0, 1)):
+        for r in range(ROWS):
+            for c in range(COLS):
+                run = 0
+                while (0 <= c + run * dc < COLS and 0 <= r + run * dr < ROWS
+                       and straight(c + run * dc, r + run * dr, dc, dr)):
+                    run += 1
+                if run >= markings and (c - dc < 0 or r - dr < 0
+                                        or not straight(c - dc, r - dr, dc, dr)):
+                    for k in range(run):
+                        grid[r + k * dr][c + k * dc] = ":"
 
 
 # ---------------------------------------------------------------- bonus levels
@@ -447,7 +456,7 @@ def bonus_layout(n):
         for k in range(5):
             c0, r0 = 2 + k * 3, 2 + k * 4
             block(c0, r0, 4, 2, False)
-            block(COLS - c0 - 4, r0 + 1, 4, 2, False) if 0 < COLS - c0 - 4 else None
+            block(COLS - c0 - 4, r0 + 1, 4, 2, False)
         block(8, 10, 4, 4, True)
     else:  # a grid of hollow blocks: a city at night
         for r0 in (2, 8, 14):
@@ -488,7 +497,7 @@ def regular_level(level, family, rng):
     place_flags(rng, grid, flags, dead_end_weight=2 + 10 * d, has_special=True)
     place_rocks(rng, grid, count=1 + int(round(8 * d)), has_enemies=True)
     place_skids(rng, grid, count=1 + int(round(2 * d)))
-    decorate(rng, grid, family, markings=0.6 if family == "what_a" else 0.15)
+    decorate(rng, grid, family, markings=3 if family == "what_a" else 5)
     return grid
 
 
@@ -496,7 +505,7 @@ def bonus_level(n, rng):
     grid = bonus_layout(n)
     place_flags(rng, grid, 11, dead_end_weight=0, has_special=True)
     place_skids(rng, grid, count=6 + n * 2)
-    decorate(rng, grid, "bonus", markings=0.25)
+    decorate(rng, grid, "bonus", markings=99)
     return grid
 
 
