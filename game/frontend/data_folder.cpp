@@ -1,0 +1,7 @@
+#include "data_folder.h"
+
+namespace vindrel {
+
+std::string DataFolder;
+
+}  // namespace vindrel
