@@ -12,7 +12,8 @@ namespace platform {
 
 namespace {
 
-constexpr int kViewerWidth = 520;
+constexpr int kViewerWidth = 600;
+constexpr int kContentsWidth = 170;
 constexpr int kViewerMinHeight = 440;
 constexpr int kGap = 8;
 
@@ -34,8 +35,11 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     contents_ = new QListWidget(split);
     browser_ = new QTextBrowser(split);
     browser_->setOpenLinks(false);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 3);
+    contents_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    contents_->setWordWrap(true);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({kContentsWidth, kViewerWidth - kContentsWidth});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);
