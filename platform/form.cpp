@@ -53,6 +53,10 @@ int Form::clientHeight() const {
     return QWidget::height();
 }
 
+bool Form::focusNextPrevChild(bool next) {
+    return focusNavigation_ && QWidget::focusNextPrevChild(next);
+}
+
 void Form::setBackColor(const QColor& c) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, c);

@@ -47,9 +47,18 @@ public:
     void setKeyPreview(bool on) { keyPreview_ = on; }
     bool keyPreview() const { return keyPreview_; }
 
+    // Focus navigation by Tab and the arrow keys among the form's controls; on
+    // by default. A form whose own key handler wants those keys switches it off.
+    void setFocusNavigation(bool on) { focusNavigation_ = on; }
+    bool focusNavigation() const { return focusNavigation_; }
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool keyPreview_ = false;
+    bool focusNavigation_ = true;
 };
 
 }  // namespace platform

@@ -3,7 +3,10 @@
 
 #include "game/engine/main_screen.h"
 
+#include <QCloseEvent>
 #include <QImage>
+
+#include "platform/keys.h"
 
 namespace vindrel {
 
@@ -35,8 +38,11 @@ constexpr ButtonPlace kButtons[8] = {
 Main_Screen::Main_Screen(QWidget* parent) : platform::Form(parent) {
     setCaption(QStringLiteral("Vindrel"));
     setKeyPreview(true);
+    setFocusNavigation(false);  // Tab and the arrows are the game's keys
     buildControls();
     connectTimers();
+    new platform::KeyPreviewFilter(
+        this, [this](int16_t keyCode, int16_t shift) { Form_KeyDown(keyCode, shift); });
 }
 
 Main_Screen::~Main_Screen() = default;
@@ -75,6 +81,8 @@ void Main_Screen::buildControls() {
         img->setPicture(k == 5 ? sf.Pause_Button.image() : art(kButtons[k].face));
         if (!pointer.isNull())
             img->setCursor(platform::makePointer(pointer, kButtonPointerHotX, kButtonPointerHotY));
+        img->onMouseDown = [this, k](int, int, int, int) { ImageMouseDown(k); };
+        img->onMouseUp = [this, k](int, int, int, int) { ImageMouseUp(k); };
         Image[k] = img;
     }
 }
@@ -91,6 +99,7 @@ void Main_Screen::connectTimers() {
     Hitime1.onTimer = [this] { Hitime1_Timer(); };
     Hitime2.onTimer = [this] { Hitime2_Timer(); };
     enemycar_timer.onTimer = [this] { enemycar_timer_Timer(); };
+    Timer2.onTimer = [this] { Timer2_Timer(); };
 }
 
 void Main_Screen::Form_Load() {
@@ -98,6 +107,23 @@ void Main_Screen::Form_Load() {
     resizeTwips(9720, 7320);
     centre();
     fillLevelTable();
+}
+
+void Main_Screen::closeEvent(QCloseEvent* e) {
+    // Both the exit button and the close box end the program here.
+    e->accept();
+    Form_Unload();
+}
+
+void Main_Screen::changeEvent(QEvent* e) {
+    platform::Form::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) {
+        Form_Resize();
+        // Back from the taskbar: the track window is drawn again.
+        if (!isMinimized()) Picture1->exposed();
+    } else if (e->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        Form_Deactivate();
+    }
 }
 
 void Main_Screen::setAutoRedraw(bool picture1, bool radar) {

@@ -123,12 +123,19 @@ public:
     void Image5_MouseDown(int Button = 0, int Shift = 0, int X = 0, int Y = 0);
     void Image5_MouseUp(int Button = 0, int Shift = 0, int X = 0, int Y = 0);
 
+    // To press the pause button: its MouseDown and MouseUp, called from code.
+    void pressPauseButton();
+
     // The persistent-picture switch of the two on-screen stores.
     void setAutoRedraw(bool picture1, bool radar);
 
     // Composition step shared by a frame and the explosion: every enemy car's
     // sprite onto the view and its dot onto the radar.
     void drawEnemies(platform::Surface& view, platform::Surface& radar);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void buildControls();
@@ -142,6 +149,18 @@ private:
     void stageEnd();
     void crash();
     void endOfGame();
+    // The actions of the image buttons after their pressed look.
+    void newGameButton();
+    void optionsButton();
+    void highScoresButton();
+    void aboutButton();
+    void pauseButton();
+    void helpButton();
+    void exitButton();
+    // Keyboard focus to the playing screen.
+    void giveFocus();
+    void quitQuestion();
+    void stun();
 };
 
 // Draws frame `frame` (from 1) of a sprite sheet: AND with its mask row, then

@@ -86,7 +86,12 @@ void SaveGame(GameState& g, ScreenVars& vars) {
     // the record held.
     const int last = std::min<int>(g.LastFlagIndex, kMaxFlags - 1);
     for (int i = 0; i <= last; ++i) r.FlagList[i] = g.FlagList[i];
-    platform::writeRecord(saveGamePath(), 1, packSaveRecord(r));
+    // A save that cannot be written is not passed over in silence: the player
+    // said Yes and would otherwise believe the game kept.
+    if (!platform::writeRecord(saveGamePath(), 1, packSaveRecord(r)))
+        platform::MsgBox(QStringLiteral("The game could not be saved in ") +
+                             QString::fromStdString(saveGamePath()) + QStringLiteral("."),
+                         platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Save Game"));
 }
 
 namespace {

@@ -371,15 +371,19 @@ TEST_F(SavedGame, DamagedFileIsDeletedWhenItCannotBePutAside) {
     EXPECT_EQ(boxes.size(), 1u);
 }
 
-TEST_F(SavedGame, UnwritableDataFolderLosesTheSaveQuietly) {
-    // A data folder that could not be made: the write fails and the game goes
-    // on, as the data folder's failures are met where the files are opened.
+TEST_F(SavedGame, UnwritableDataFolderTellsThePlayerAndTheGameGoesOn) {
+    // A data folder that could not be made: the write fails, the player is
+    // told, and nothing is left behind that a new game would offer.
     writeBytes(DataFolder + "/plainfile", {1});
     DataFolder += "/plainfile/vindrel";
     fixtureState(*g);
     answers = {platform::vbYes};
     savedgame::SaveGame(*g, vars);
     EXPECT_FALSE(platform::fileExists(file()));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, QStringLiteral("Save Game"));
+    EXPECT_TRUE(boxes[1].prompt.startsWith(QStringLiteral("The game could not be saved")));
+    EXPECT_EQ(boxes[1].style, platform::vbOKOnly | platform::vbExclamation);
     savedgame::RestoreGame(*g, vars);
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.size(), 2u);
 }
