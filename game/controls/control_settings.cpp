@@ -44,9 +44,9 @@ ControlSettingsRecord decodeControlRecord(const std::vector<uint8_t>& bytes) {
 
 void LoadControls() {
     const std::string path = controlFilePath();
-    // Opening the record file creates it, empty, when it is missing; writing an
-    // empty record does just that and leaves an existing file as it is.
-    platform::writeRecord(path, 1, {});
+    // Opening the record file creates it, empty, when it is missing: writing an
+    // empty record does just that. An existing file is never written here.
+    if (!platform::fileExists(path)) platform::writeRecord(path, 1, {});
     std::vector<uint8_t> bytes;
     if (auto rec = platform::readRecord(path, kControlRecordLength, 1)) {
         bytes = std::move(*rec);

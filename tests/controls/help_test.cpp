@@ -166,7 +166,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(kSample);
         game_ = new QWidget(nullptr, Qt::Window);
-        game_->setGeometry(10, 10, 200, 300);
+        game_->setGeometry(10, 10, 150, 300);
         game_->show();
     }
     void TearDown() override {
