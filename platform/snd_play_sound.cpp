@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -46,19 +47,19 @@ bool openDevice() {
 }
 
 std::vector<int16_t> convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length) {
-    std::vector<int16_t> out;
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                           soundplayer::kChannels, soundplayer::kRate);
-    if (!stream) return out;
-    if (SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 &&
-        SDL_AudioStreamFlush(stream) == 0) {
-        out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(int16_t));
-        const int got =
-            SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(int16_t)));
-        out.resize(got > 0 ? static_cast<size_t>(got) / sizeof(int16_t) : 0);
-    }
-    SDL_FreeAudioStream(stream);
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                          soundplayer::kChannels, soundplayer::kRate) < 0)
+        return {};
+    std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+    std::copy(data, data + length, buffer.begin());
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return {};
+    const int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
+    std::vector<int16_t> out(static_cast<size_t>(bytes) / sizeof(int16_t));
+    std::copy(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(out.size() * 2),
+              reinterpret_cast<Uint8*>(out.data()));
     return out;
 }
 

@@ -17,7 +17,7 @@ const QList<QRgb>& palette256() {
                 for (int b = 0; b < 6; ++b) p.append(qRgb(r * 51, g * 51, b * 51));
         for (int k = 0; k < 20; ++k) p.append(nightBlue(k));
         for (int k = 0; k < 20; ++k) {
-            const int v = 12 + k * 12;
+            const int v = 10 + k * 12;
             p.append(qRgb(v, v, v));
         }
         return p;
