@@ -64,7 +64,8 @@ void drawPixelTextCentred(QPainter& p, const QRect& box, const QString& text, in
                           const QColor& colour, const QColor& shadow) {
     const int x = box.x() + (box.width() - pixelTextWidth(text, scale)) / 2;
     const int y = box.y() + (box.height() - kGlyphHeight * scale) / 2;
-    drawPixelText(p, x + scale, y + scale, text, scale, shadow);
+    const int drop = scale >= 4 ? 2 : 1;
+    drawPixelText(p, x + drop, y + drop, text, scale, shadow);
     drawPixelText(p, x, y, text, scale, colour);
 }
 

@@ -19,7 +19,8 @@ int pixelTextWidth(const QString& text, int scale);
 // Draws the text with its top-left corner at x, y.
 void drawPixelText(QPainter& p, int x, int y, const QString& text, int scale, const QColor& colour);
 
-// Draws the text centred in a rectangle, with a shadow one scale step down-right.
+// Draws the text centred in a rectangle, with a shadow a pixel or two
+// down and to the right.
 void drawPixelTextCentred(QPainter& p, const QRect& box, const QString& text, int scale,
                           const QColor& colour, const QColor& shadow);
 
