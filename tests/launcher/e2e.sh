@@ -45,6 +45,9 @@ for n in $(seq 90 140); do
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
+  # Another run may have taken the display first: then this server has
+  # already given up.
+  sleep 0.3
   if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
     export DISPLAY=":$n"
     break
