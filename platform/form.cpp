@@ -42,6 +42,17 @@ void Form::setTwips(int left, int top, int width, int height) {
     move(px + kFramePx, py + kFramePx + kCaptionPx);
 }
 
+void Form::setClientTwips(int left, int top, int width, int height) {
+    left_ = left - kFramePx * kTwipsPerPixel;
+    top_ = top - (kFramePx + kCaptionPx) * kTwipsPerPixel;
+    width_ = width + 2 * kFramePx * kTwipsPerPixel;
+    height_ = height + (2 * kFramePx + kCaptionPx) * kTwipsPerPixel;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+                height / kTwipsPerPixel);
+}
+
 void Form::centre() {
     moveTwips(centredTwips(screenWidthTwips(), width_), centredTwips(screenHeightTwips(), height_));
 }

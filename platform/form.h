@@ -36,6 +36,11 @@ public:
     // Centres the window on the screen by the placement rule.
     void centre();
 
+    // For a window with a sizable frame: places and sizes the client area
+    // itself (top-left corner on the screen, width, height, in twips); the
+    // user may resize the window afterwards.
+    void setClientTwips(int left, int top, int width, int height);
+
     // The drawable (client) area in pixels.
     int clientWidth() const;
     int clientHeight() const;

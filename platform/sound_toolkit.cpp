@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ constexpr int kMixChannels = 2;
 constexpr int kMixChunkSamples = 1024;
 constexpr uint32_t kDwdHeaderBytes = 16;
 constexpr uint16_t kDwdVersion = 1;
+constexpr size_t kMostEffects = 64;
 constexpr uint8_t kDwdMagic[4] = {'D', 'W', 'D', 0x1A};
 
 struct Toolkit {
@@ -313,7 +315,16 @@ int16_t dws_DPlay(DPlayRecord& play) {
     // The chunk points into the image: the image must stay until the play is stopped.
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(play.Image + kDwdHeaderBytes), bytes);
     if (!chunk) return fail(dws_MEMORYALLOCFAILED);
-    int channel = Mix_PlayChannel(-1, chunk, play.Count == 0 ? -1 : play.Count - 1);
+    const int loops = play.Count == 0 ? -1 : play.Count - 1;
+    int channel = Mix_PlayChannel(-1, chunk, loops);
+    if (channel < 0 && t.chunks.size() < kMostEffects) {
+        // Every channel busy: a few more, so no effect is refused in a busy moment.
+        const size_t more = std::min(t.chunks.size() + 8, kMostEffects);
+        Mix_AllocateChannels(static_cast<int>(more));
+        t.chunks.resize(more, nullptr);
+        t.channelSound.resize(more, 0);
+        channel = Mix_PlayChannel(-1, chunk, loops);
+    }
     if (channel < 0 || channel >= static_cast<int>(t.chunks.size())) {
         if (channel >= 0) Mix_HaltChannel(channel);
         Mix_FreeChunk(chunk);

@@ -65,7 +65,8 @@ struct IdealRecord {
     uint32_t reserved0 = 0;
     uint32_t DeviceType = 0;   // 0: no device, the toolkit opens silent
     uint32_t DigitalType = 0;  // the game passes 2
-    uint16_t MaxEffects = 0;   // effects mixed at once (the game passes 8)
+    uint16_t MaxEffects = 0;   // effects mixed at once at first (the game passes 8);
+                               // more are added when all are busy, up to 64
     uint8_t reserved[74] = {};
 };
 static_assert(sizeof(IdealRecord) == 88);

@@ -1,6 +1,7 @@
 // Opening the sound: the device kind chosen, the two warnings, the switches;
 // closing it: stop, free every slot, close.
 #include <algorithm>
+#include <cstdlib>
 
 #include "sound_fixture.h"
 
@@ -154,6 +155,45 @@ TEST_F(SoundTest, AFailedCloseShowsTheToolkitError) {
     CloseSound();  // never opened
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].prompt, "Error 'Not Initialized' occurred!");
+}
+
+}  // namespace
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_.empty())
+            unsetenv(name_);
+        else
+            setenv(name_, old_.c_str(), 1);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+};
+
+TEST_F(SoundTest, WithNoAudioDeviceTheFirstWarningShowsAndTheGameGoesOnSilent) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+    OpenSound();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt.toStdString(), kNoPlayback);
+    EXPECT_EQ(SoundAvailable, 0);
+    EXPECT_EQ(platform::soundtest::lastIdeal().DeviceType, 0u);
+    // The toolkit opens without a device: loads, plays and songs raise no boxes.
+    ASSERT_TRUE(platform::soundtest::isOpen());
+    ASSERT_EQ(dwsLoadWave(writeFile("fx.wav", soundfixture::toneWav(20))), 0);
+    EXPECT_EQ(PlayEffect(0), -1);
+    PlaySong(platform::joinPath(VD_GAME_DIR, "\\you_won.mid"), 0);
+    CloseSound();
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 }  // namespace

@@ -97,6 +97,10 @@ struct BadWave {
     const char* prompt;
 };
 
+void PrintTo(const BadWave& b, std::ostream* os) {
+    *os << b.label;
+}
+
 class BadWaveTest : public WaveTableTest, public ::testing::WithParamInterface<BadWave> {};
 
 TEST_P(BadWaveTest, AFailedConversionShowsTheToolkitErrorAndUsesNoSlot) {

@@ -1,0 +1,12 @@
+// brimvale: the launcher. Its one window opens at start; the program ends
+// when the window is closed or its exit button is clicked.
+#include <QApplication>
+
+#include "launcher/frm_main.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    frmMain window;
+    window.show();
+    return app.exec();
+}
