@@ -1,11 +1,27 @@
+// The game's entry: the steps of the start-up that the playing screen needs,
+// in their order, then the playing screen itself.
+
 #include <QApplication>
 
+#include "game/controls/control_settings.h"
 #include "game/engine/main_screen.h"
+#include "game/frontend/data_folder.h"
+#include "game/sound/sound.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    vindrel::sprite_form().load();
-    vindrel::Main_Screen screen;
+    using namespace vindrel;
+
+    InitWaveTable();
+    OpenSound();
+    for (int i = 1; i <= 9; ++i)
+        SoundIds[i] = dwsLoadWave(platform::joinPath(platform::appPath(), kEffectFiles[i]));
+    sprite_form().load();
+    MakeDataFolder();
+    LoadKeyBindings();
+
+    Main_Screen screen;
     screen.Form_Load();
     screen.show();
     return app.exec();

@@ -92,17 +92,19 @@ void Label::setCaption(const QString& text) {
     }
 }
 
-Shape::Shape(QWidget* parent, int x, int y, int width, int height, QColor border, QColor fill)
-    : QWidget(parent), border_(border), fill_(fill) {
-    setGeometry(x, y, width, height);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void Shape::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), fill_);
-    p.setPen(border_);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+Shape::Shape(Surface& container, int x, int y, int width, int height, QColor border, QColor fill)
+    : rect_(x, y, width, height) {
+    // Drawn into the picture, so clearing the container keeps the shape.
+    QImage picture = container.picture().isNull()
+                         ? QImage(container.width(), container.height(), QImage::Format_RGB32)
+                         : container.picture();
+    if (container.picture().isNull()) picture.fill(container.backColor());
+    QPainter p(&picture);
+    p.fillRect(rect_, fill);
+    p.setPen(border);
+    p.drawRect(rect_.adjusted(0, 0, -1, -1));
+    p.end();
+    container.setPicture(picture);
 }
 
 QCursor makePointer(const QImage& picture, int hotX, int hotY) {

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/picture.h"
+
 namespace platform {
 
 // An image control: shows its picture at its own size, takes the mouse.
@@ -53,17 +55,16 @@ private:
 // The label font of the game: Arial 12 bold (Liberation Sans stands in).
 QFont labelFont();
 
-// A rectangle shape with a border and a fill.
-class Shape : public QWidget {
-    Q_OBJECT
+// A rectangle shape with a border and a fill. Like the old graphical shapes
+// it is no window of its own: it is drawn into its container's picture, under
+// whatever is copied onto the container afterwards.
+class Shape {
 public:
-    Shape(QWidget* parent, int x, int y, int width, int height, QColor border, QColor fill);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
+    Shape(Surface& container, int x, int y, int width, int height, QColor border, QColor fill);
+    QRect geometry() const { return rect_; }
 
 private:
-    QColor border_, fill_;
+    QRect rect_;
 };
 
 // A mouse pointer from a picture with its hot spot.

@@ -71,7 +71,8 @@ void Main_Screen::buildControls() {
     radar_screen = new platform::PictureBox(Panel3D1, 14, 20, 100, 120, 1);
     radar_screen->setPicture(sf.radar_screen.image());
     radar_screen->setPointer(noDrop);
-    Shape1 = new platform::Shape(Panel3D1, 20, 337, 91, 6, Qt::white, QColor(128, 128, 128));
+    Shape1 = std::make_unique<platform::Shape>(*Panel3D1, 20, 337, 91, 6, Qt::white,
+                                               QColor(128, 128, 128));
     car_label = new platform::Label(Panel3D1, 56, 304, 24, 19);
     car_label->setCaption(QStringLiteral("05"));
 

@@ -64,9 +64,9 @@ public:
     platform::Label* levelstatus;
     platform::Label* stagestatus;
     platform::Label* score_label;
-    platform::PictureBox* Panel3D1;      // right panel
-    platform::PictureBox* radar_screen;  // the radar on screen
-    platform::Shape* Shape1;             // frame of the fuel gauge
+    platform::PictureBox* Panel3D1;           // right panel
+    platform::PictureBox* radar_screen;       // the radar on screen
+    std::unique_ptr<platform::Shape> Shape1;  // frame of the fuel gauge
     platform::Label* car_label;
     std::array<platform::ImageControl*, 8> Image{};  // Image1..Image7 at 1..7
 

@@ -38,12 +38,16 @@ TEST_F(PlayingScreen, ControlsStandAtTheirPlaces) {
     } places[] = {
         {screen->Picture1, {0, 0, 504, 404}},   {screen->Picture2, {0, 400, 644, 64}},
         {screen->Panel3D1, {504, 0, 135, 402}}, {screen->radar_screen, {14, 20, 102, 122}},
-        {screen->Shape1, {20, 337, 91, 6}},     {screen->Image[1], {12, 151, 52, 33}},
-        {screen->Image[2], {68, 151, 52, 33}},  {screen->Image[3], {12, 192, 52, 33}},
-        {screen->Image[4], {68, 192, 52, 33}},  {screen->Image[5], {12, 232, 52, 33}},
-        {screen->Image[6], {68, 232, 52, 33}},  {screen->Image[7], {40, 352, 52, 33}},
+        {screen->Image[1], {12, 151, 52, 33}},  {screen->Image[2], {68, 151, 52, 33}},
+        {screen->Image[3], {12, 192, 52, 33}},  {screen->Image[4], {68, 192, 52, 33}},
+        {screen->Image[5], {12, 232, 52, 33}},  {screen->Image[6], {68, 232, 52, 33}},
+        {screen->Image[7], {40, 352, 52, 33}},
     };
     for (const auto& p : places) EXPECT_EQ(p.w->geometry(), p.r) << p.w->metaObject()->className();
+    EXPECT_EQ(screen->Shape1->geometry(), QRect(20, 337, 91, 6));
+    // The gauge frame is part of the panel's picture, under the gauge.
+    EXPECT_EQ(screen->Panel3D1->pixel(20, 337), 0xFFFFFFFFu);
+    EXPECT_EQ(screen->Panel3D1->pixel(60, 339), 0xFF808080u);
     EXPECT_EQ(screen->Picture1->image().size(), QSize(500, 400));
     EXPECT_EQ(screen->radar_screen->image().size(), QSize(100, 120));
     EXPECT_EQ(screen->car_label->caption(), QStringLiteral("05"));
