@@ -91,6 +91,10 @@ void Main_Screen::endOfGame() {
     dws_DClear();
     dws_MClear();
     Game_Loop.setEnabled(false);
+    // A game quit with Esc still has its timers running: stopped here, the
+    // car cannot score and the render tick cannot paint the track over the
+    // title picture while the ending's box is open.
+    stop_game();
     radar_screen->cls();
     Picture1->setPicture(sprite_form().intro_picture.image());
     Picture1->cls();

@@ -132,6 +132,9 @@ TEST_F(Handlers, EscThenYesAsksToSaveAndEndsTheGameAtTheNextTick) {
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[2].prompt, QStringLiteral("Game Over!!!\rLevel: 1 Stage: 1 Score: 0"));
     EXPECT_EQ(game.GameRunning, 0);
+    EXPECT_TRUE(timersStopped());
+    platform::virtualclock::advance(100);
+    EXPECT_EQ(screen->Picture1->image(), sprite_form().intro_picture.image());
 }
 
 TEST_F(Handlers, EscAfterF3ResumesBeforeTheQuestionAndNoLetsItRun) {
