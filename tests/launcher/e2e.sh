@@ -11,20 +11,15 @@ set -u
 
 disc=$1
 shots=$2
-for tool in Xvfb xdotool import; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (scripts/setup.sh installs it)"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/../support/x_session.sh"
+need_x_tools
 
-xvfb_pid=
 launcher_pid=
 cleanup() {
   # The launcher runs in a process group of its own, and the games it
   # started stay in that group: one signal ends them all.
   [ -n "$launcher_pid" ] && kill -- "-$launcher_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_x
   wait 2>/dev/null
 }
 trap cleanup EXIT
@@ -35,36 +30,9 @@ fail() {
   exit 1
 }
 
-# A free display from :90 on.
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  # Another run may have taken the display first: then this server has
-  # already given up.
-  sleep 0.3
-  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-    export DISPLAY=":$n"
-    break
-  fi
-  xvfb_pid=
-done
-[ -n "$xvfb_pid" ] || fail "no free X display"
+start_x 90 140
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 
-# The colour of one screen pixel, as RRGGBB.
-pixel() {
-  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr -d '#'
-}
-# Waits for a visible window with exactly this name; prints its id.
-find_window() {
-  timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
-}
 gone() {  # true once no visible window has this name
   for _ in $(seq 50); do
     [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0

@@ -1,0 +1,55 @@
+# Shared by the end-to-end runs: a virtual X screen of their own and a few
+# helpers to look at it. Source it, then call `start_x FIRST LAST`.
+# The caller defines `fail` (report, keep a screenshot, exit 1).
+
+xvfb_pid=
+
+# Starts Xvfb on the first free display numbered FIRST..LAST and exports
+# DISPLAY; another run may take a display at the same moment, so a server
+# that gives up is followed by the next number.
+start_x() {
+  local n
+  for n in $(seq "$1" "$2"); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    sleep 0.3
+    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    xvfb_pid=
+  done
+  fail "no free X display"
+}
+
+stop_x() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+}
+
+# Exits 77 (skipped) when a tool of the run is not installed.
+need_x_tools() {
+  local tool
+  for tool in Xvfb xdotool import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIPPED: $tool is not installed (scripts/setup.sh installs it)"
+      exit 77
+    fi
+  done
+}
+
+# The colour of one screen pixel, as RRGGBB.
+pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr -d '#'
+}
+
+# Waits up to $2 seconds (10) for a visible window with exactly this name;
+# prints its id.
+find_window() {
+  timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
+}
