@@ -78,3 +78,32 @@ TEST(VirtualClock, SecondsSinceMidnightWrapsAtMidnight) {
     EXPECT_NEAR(secondsSinceMidnight(), 0.2f, 0.01f);
     virtualclock::enable();
 }
+
+// On the real clock too a handler that yields receives its own timer's events
+// (the game's busy flags rely on it) and other timers keep running.
+TEST(RealClock, HandlerThatYieldsReceivesItsOwnEventsAndOthers) {
+    virtualclock::disable();
+    Hitime slow, fast;
+    int nested = 0, fastCount = 0;
+    fast.onTimer = [&] { ++fastCount; };
+    slow.onTimer = [&] {
+        if (slow.running() > 1) {
+            ++nested;
+            return;
+        }
+        const int64_t until = nowMs() + 200;
+        while (nowMs() < until) DoEvents();
+        slow.setEnabled(false);
+    };
+    slow.setInterval(20);
+    fast.setInterval(10);
+    slow.setEnabled(true);
+    fast.setEnabled(true);
+    const int64_t stop = nowMs() + 400;
+    while (nowMs() < stop && slow.enabled()) DoEvents();
+    fast.setEnabled(false);
+    slow.setEnabled(false);
+    virtualclock::enable();
+    EXPECT_GE(nested, 3);
+    EXPECT_GE(fastCount, 5);
+}
