@@ -78,6 +78,11 @@ void GameFlow::SetUp() {
 }
 
 void GameFlow::TearDown() {
+    if (noBoxesExpected) {
+        for (const auto& b : boxes)
+            ADD_FAILURE() << "unexpected message box: " << b.title.toStdString() << ": "
+                          << b.prompt.toStdString();
+    }
     probe.setEnabled(false);
     screen.reset();
     hooks = EngineHooks{};
@@ -132,7 +137,15 @@ void GameFlow::watch(std::function<void()> look) {
     probe.setEnabled(true);
 }
 
-void GameFlow::openSound() {
+void GameFlow::openSound(bool device) {
+    if (!device) {
+        // No output device: the toolkit opens silent and every play starts.
+        platform::soundtest::Detection none;
+        none.record.DeviceBits = 0;
+        none.record.DigitalCaps =
+            platform::dws_DIGITAL_PLAYBACK | platform::dws_DIGITAL_11025_STEREO_8BIT;
+        platform::soundtest::injectDetection(none);
+    }
     OpenSound();
     ASSERT_TRUE(platform::soundtest::isOpen());
     for (int k = 1; k <= 9; ++k) {

@@ -67,9 +67,11 @@ protected:
     void watch(std::function<void()> look);
     platform::StdTimer probe;
 
-    // Opens the sound toolkit on the dummy device and loads a short tone for
-    // each of the nine effects; switches sound and effects on.
-    void openSound();
+    // Opens the sound toolkit and loads a short tone for each of the nine
+    // effects; switches sound and music on. Without `device` the toolkit
+    // opens silent (every play starts, nothing is heard); with it, SDL's
+    // dummy device plays effects and songs in real time.
+    void openSound(bool device = false);
     // Effect k (1..9) plays asked for since openSound.
     int effectPlays(int k);
     // The toolkit routines called since openSound, in order.
@@ -82,6 +84,8 @@ protected:
     // How message boxes are answered (default: OK, or No to a yes/no box).
     std::function<int(const platform::MsgBoxRequest&)> answer;
     std::vector<HookCall> hookCalls;
+    // Any message box fails the test unless the test expects one.
+    bool noBoxesExpected = true;
 
 private:
     void syncEffects();
