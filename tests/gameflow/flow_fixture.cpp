@@ -45,6 +45,9 @@ QImage region(const platform::Surface& s, int x, int y, int w, int h) {
 void GameFlow::SetUp() {
     ASSERT_TRUE(appDir.isValid());
     ASSERT_TRUE(dataDir.isValid());
+    // Every test starts at noon: waits read a clock of single precision, so
+    // how long they last depends a little on the time of day.
+    platform::virtualclock::enable();
     if (!sprite_form().loaded) {
         ASSERT_TRUE(sprite_form().load());
     }

@@ -58,7 +58,7 @@ TEST_F(Stage, FlagsScoreByTheirOrderAndDoubleFromTheSpecialFlagOn) {
     int32_t score = game.Score;
     int flags = 0;
     int64_t lastFlagTickStart = 0, lastFlagTickEnd = 0;
-    while (game.CurrentStage == 1 && platform::nowMs() < 20000 + 12LL * 3600 * 1000) {
+    for (int ms = 0; game.CurrentStage == 1 && ms < 20000; ++ms) {
         const int64_t before = platform::nowMs();
         advance(1);
         if (game.CurrentStage != 1) {
