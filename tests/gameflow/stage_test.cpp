@@ -191,6 +191,47 @@ TEST_F(Stage, ABonusLevelHasOneStageAndLeadsToTheNextLevel) {
     EXPECT_EQ(game.CarsLeft, 5);
 }
 
+// A collision registered in the moments between the enemy tick and the next
+// game-state tick, while the car takes the last flag: the stage is over, and
+// the next stage or level reads its flags afresh.
+struct PendingCrashCase {
+    int level, stage;
+    int nextLevel;  // the level whose flags come next
+};
+
+class CrashAtTheLastFlag : public Stage, public ::testing::WithParamInterface<PendingCrashCase> {};
+
+TEST_P(CrashAtTheLastFlag, LeavesTheNextStageWithFreshFlags) {
+    const PendingCrashCase c = GetParam();
+    writeLevel(c.level, rowZeroTrack(kOneFlag));
+    if (c.nextLevel != c.level) writeLevel(c.nextLevel, rowZeroTrack(kFiveFlags));
+    game.CarsLeft = 5;
+    game.ExtraCarStep = 1;
+    loadLevel(c.level, c.stage);
+    game.HeroDirection = kRight;
+    ASSERT_TRUE(runUntil([] { return game.HeroX == 70; }, 1000));
+    game.CarCrashed = kOn;  // as the enemy tick raises it, before the car's next tick
+    screen->Hitime2_Timer();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            return game.CurrentLevel == c.nextLevel && game.LevelPending == 0 &&
+                   game.GameRunning != 0;
+        },
+        200));
+    advance(3000);
+    const int flags = c.nextLevel == c.level ? 1 : 5;
+    EXPECT_EQ(game.LastFlagIndex, flags - 1);
+    EXPECT_EQ(game.FlagsLeft, flags);
+    for (int i = 0; i < flags; ++i) EXPECT_EQ(game.FlagList[i].Taken, 0) << i;
+    EXPECT_EQ(game.CarCrashed, 0);
+    EXPECT_EQ(game.CarsLeft, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(StageEnds, CrashAtTheLastFlag,
+                         ::testing::Values(PendingCrashCase{1, 1, 1},    // the next stage
+                                           PendingCrashCase{1, 3, 2},    // the next level
+                                           PendingCrashCase{6, 1, 7}));  // after a bonus level
+
 // The fuel bonus: 29 points a column from `FuelLevel` down to 22.
 struct BonusCase {
     int fuel, columns;
