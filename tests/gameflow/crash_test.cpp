@@ -61,6 +61,17 @@ TEST_F(Crash, ExplodesInFifteenFramesAndRestartsTheStageWithItsTakenFlags) {
     EXPECT_TRUE(timersStopped);
 
     ASSERT_EQ(frames.size(), 15u);
+    // Frame i is the track, the car and explosion frame 1, 2, 3, 4, 5, 1, ...
+    // drawn 12 pixels into the car's sprite.
+    for (int i = 0; i < 15; ++i) {
+        platform::Picture expected(500, 400);
+        platform::BitBlt(expected, 0, 0, 500, 400, Entire_Track().track_bitmap, 0, 0,
+                         platform::SRCCOPY);
+        DrawMaskedSprite(sprite_form().hero_sprites, kRight, 180, 0, 48, 40, expected);
+        DrawMaskedSprite(sprite_form().explosion, static_cast<int16_t>(i % 5 + 1), 192, 12, 32, 31,
+                         expected);
+        EXPECT_EQ(frames[i], region(expected, ex, ey, 32, 31)) << i;
+    }
     for (size_t i = 1; i < frameTimes.size(); ++i)
         EXPECT_NEAR(static_cast<double>(frameTimes[i] - frameTimes[i - 1]), 160, 5) << i;
     // Five frames, three times over.
