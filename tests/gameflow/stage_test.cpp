@@ -232,6 +232,33 @@ INSTANTIATE_TEST_SUITE_P(StageEnds, CrashAtTheLastFlag,
                                            PendingCrashCase{1, 3, 2},    // the next level
                                            PendingCrashCase{6, 1, 7}));  // after a bonus level
 
+TEST_F(Stage, DuringTheFuelBonusNoGameTimerRunsAndAResumeWaitsForTheCount) {
+    writeLevel(1, rowZeroTrack(kOneFlag));
+    screen->init_game();
+    int looks = 0;  // one a millisecond
+    bool anyTimerOn = false, runningCleared = false;
+    watch([&] {
+        if (game.FlagsTaken != 1 || game.CurrentStage != 1) return;
+        ++looks;
+        anyTimerOn = anyTimerOn || screen->Game_Loop.enabled() || screen->Hitime1.enabled() ||
+                     screen->Hitime2.enabled() || screen->enemycar_timer.enabled() ||
+                     screen->Timer2.enabled();
+        runningCleared = runningCleared || game.GameRunning == 0;
+        if (looks == 400) {  // the pause button pressed twice, some ten columns in
+            screen->pause_game();
+            screen->Resume_game();
+        }
+    });
+    finishStage();
+    EXPECT_GT(looks, 88 * 36);
+    EXPECT_FALSE(anyTimerOn);
+    EXPECT_FALSE(runningCleared);  // keys and buttons still act during the count
+    EXPECT_EQ(game.Score, 100 + 88 * kBonusPerColumn);
+    EXPECT_EQ(game.CurrentStage, 2);
+    EXPECT_TRUE(screen->Hitime2.enabled());
+    EXPECT_TRUE(screen->Game_Loop.enabled());
+}
+
 // The fuel bonus: 29 points a column from `FuelLevel` down to 22.
 struct BonusCase {
     int fuel, columns;
