@@ -115,6 +115,55 @@ TEST_F(Stage, FlagsScoreByTheirOrderAndDoubleFromTheSpecialFlagOn) {
     EXPECT_EQ(screen->score_label->caption(), QStringLiteral(" 5252"));
 }
 
+// Points and texts of the first three flags of a four-flag stage, and the
+// stage's total of flag points, by where the special flag lies.
+struct PointsCase {
+    const char* row0;
+    int points[3];
+    const char* status[3];
+    int total;
+};
+
+class FlagPoints : public Stage, public ::testing::WithParamInterface<PointsCase> {};
+
+TEST_P(FlagPoints, FollowTheOrderOfTakingAndTheSpecialFlag) {
+    const PointsCase c = GetParam();
+    writeLevel(1, rowZeroTrack(c.row0));
+    screen->init_game();
+    game.FuelLevel = 21;  // no fuel bonus: the score holds the flags' points only
+    game.HeroDirection = kRight;
+    int flags = 0;
+    int32_t score = 0;
+    for (int ms = 0; ms < 5000 && game.CurrentStage == 1; ++ms) {
+        advance(1);
+        if (game.CurrentStage == 1 && game.FlagsTaken != flags) {
+            ASSERT_LT(flags, 3);
+            EXPECT_EQ(game.Score - score, c.points[flags]) << flags;
+            EXPECT_EQ(screen->flagstatus->caption(), QString::fromUtf8(c.status[flags])) << flags;
+            flags = game.FlagsTaken;
+            score = game.Score;
+        }
+    }
+    EXPECT_EQ(flags, 3);
+    EXPECT_EQ(game.CurrentStage, 2);
+    EXPECT_EQ(game.Score, c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, FlagPoints,
+                         ::testing::Values(PointsCase{"..F.F.F.F...........",
+                                                      {100, 200, 300},
+                                                      {" 100 Pts", " 200 Pts", " 300 Pts"},
+                                                      1000},
+                                           PointsCase{"..S.F.F.F...........",
+                                                      {200, 400, 600},
+                                                      {"2 x 100 Pts", "2 x 200 Pts", "2 x 300 Pts"},
+                                                      2000},
+                                           // the special flag taken last is itself doubled
+                                           PointsCase{"..F.F.F.S...........",
+                                                      {100, 200, 300},
+                                                      {" 100 Pts", " 200 Pts", " 300 Pts"},
+                                                      1400}));
+
 TEST_F(Stage, ThreeStagesThenTheNextLevel) {
     writeLevel(1, rowZeroTrack(kFiveFlags));
     writeLevel(2, rowZeroTrack(kOneFlag));
