@@ -115,6 +115,29 @@ TEST_F(Crash, ExplodesInFifteenFramesAndRestartsTheStageWithItsTakenFlags) {
     EXPECT_EQ(screen->flagstatus->caption(), QStringLiteral("2 x 100 Pts"));
 }
 
+TEST_F(Crash, AfterTheExplosionTheLevelAsItThenStandsDecidesTheWayOn) {
+    writeLevel(1, rowZeroTrack(kFiveFlags));
+    writeLevel(6, rowZeroTrack(kFiveFlags));
+    writeLevel(7, rowZeroTrack(kFiveFlags));
+    screen->init_game();
+    // The cheat dialog's level jump, reached through F6 while the explosion
+    // waits between frames, loads the bonus level 6.
+    bool jumped = false;
+    watch([&] {
+        if (screen->vars.AnimationBusy == 0 || jumped) return;
+        jumped = true;
+        screen->stop_game();
+        game.CurrentLevel = 6;
+        game.CurrentStage = 1;
+        screen->Load_Level_Data();
+    });
+    game.CarCrashed = kOn;
+    ASSERT_TRUE(runUntil([] { return game.CurrentLevel == 7 && game.LevelPending == 0; }, 3000));
+    EXPECT_TRUE(jumped);
+    EXPECT_EQ(game.CarsLeft, 4);  // the car was lost on level 1
+    EXPECT_EQ(game.CurrentStage, 1);
+}
+
 TEST_F(Crash, TheLastCarEndsTheGameWithTheGameOverMessage) {
     noBoxesExpected = false;
     writeLevel(3, rowZeroTrack(kFiveFlags));
