@@ -271,5 +271,34 @@ TEST_F(Crash, ARestoredGameGoesOnWithItsScoreLevelStageCarsAndFlags) {
     EXPECT_EQ(game.CarsLeft, 3);
 }
 
+// Esc or the exit button while a finished stage's fuel bonus is counted asks
+// to save the game. Disabled: the save then holds the finished stage with
+// every flag taken and no flag left, and the restored stage can never end.
+TEST_F(Crash, DISABLED_AGameSavedDuringTheFuelBonusRestoresAStageThatCanEnd) {
+    noBoxesExpected = false;
+    writeLevel(1, rowZeroTrack("..F................."));
+    screen->init_game();
+    answer = [](const platform::MsgBoxRequest& r) {
+        return static_cast<int>(r.style == platform::vbYesNo ? platform::vbYes : platform::vbOK);
+    };
+    bool saved = false;
+    watch([&] {
+        if (!saved && game.FlagsTaken == 1 && game.CurrentStage == 1) {
+            saved = true;
+            screen->SaveGame();
+        }
+    });
+    game.HeroDirection = kRight;
+    ASSERT_TRUE(runUntil([] { return game.CurrentStage == 2; }, 6000));
+    ASSERT_TRUE(saved);
+    probe.setEnabled(false);
+
+    screen->init_game();  // a new game, the saved one accepted
+    EXPECT_GT(game.FlagsLeft, 0);
+    bool untaken = false;
+    for (int i = 0; i <= game.LastFlagIndex; ++i) untaken = untaken || game.FlagList[i].Taken == 0;
+    EXPECT_TRUE(untaken);
+}
+
 }  // namespace
 }  // namespace vindrel::flowtest
