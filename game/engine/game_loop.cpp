@@ -44,8 +44,7 @@ void Main_Screen::crash() {
     if (SoundEnabled != 0 && SoundAvailable != 0) PlayEffect(SoundIds[2], 1);
     stop_game();
     vars.AnimationBusy = kOn;
-    const bool bonusLevel = LevelTable[game.CurrentLevel].EnemyCount == 0;
-    if (!bonusLevel) --game.CarsLeft;
+    if (LevelTable[game.CurrentLevel].EnemyCount != 0) --game.CarsLeft;
 
     int frame = 0;
     for (int n = 0; n < kExplosionFrames; ++n) {
@@ -75,7 +74,9 @@ void Main_Screen::crash() {
         car_label->setCaption(twoDigits(game.CarsLeft));
         return;
     }
-    if (bonusLevel) {
+    // The level is looked up again: a level jump from the cheat dialog, whose
+    // key is still handled during the explosion, may have changed it.
+    if (LevelTable[game.CurrentLevel].EnemyCount == 0) {
         game.CurrentStage = 1;
         ++game.CurrentLevel;
         game.LevelPending = kOn;

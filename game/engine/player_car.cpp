@@ -161,6 +161,11 @@ void Main_Screen::stageEnd() {
     vars.FuelBonusRunning = false;
     if (soundOn()) dws_DDiscard(SoundNumOf(SoundIds[4]));
     game.GameRunning = 0;
+    // A collision raised just before the last flag and not yet acted on is
+    // dropped with the finished stage (a load clears it anyway). Left on, the
+    // level reader would keep this stage's list, every flag taken, for the
+    // next stage or level, which then could never be finished.
+    game.CarCrashed = 0;
 
     const auto nextStage = [this] {
         Load_Stage_Data();
