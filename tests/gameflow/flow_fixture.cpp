@@ -78,6 +78,9 @@ void GameFlow::SetUp() {
     hooks.PollJoystick = record("PollJoystick");
     screen = std::make_unique<Main_Screen>();
     screen->Form_Load();
+    // Most tests count flags and columns from a full gauge: the fuel timer
+    // drains only in the tests that connect it.
+    screen->Timer2.onTimer = nullptr;
 }
 
 void GameFlow::TearDown() {
@@ -131,7 +134,7 @@ void GameFlow::ticks(int n) {
 }
 
 void GameFlow::connectFuelTimer() {
-    screen->Timer2.onTimer = [this] { screen->fuel_step(); };
+    screen->Timer2.onTimer = [this] { screen->Timer2_Timer(); };
 }
 
 void GameFlow::watch(std::function<void()> look) {

@@ -60,7 +60,7 @@ protected:
     bool runUntil(const std::function<bool()>& pred, int64_t maxMs) {
         return platform::virtualclock::advanceUntil(pred, maxMs);
     }
-    // The fuel timer's tick, one fuel step a second.
+    // Gives the fuel timer back its tick, one fuel step a second.
     void connectFuelTimer();
     // Runs `look` every millisecond of virtual time, also while a handler
     // waits or yields (the stage end's count, the explosion).

@@ -43,7 +43,7 @@ TEST_F(Screenshot, Level1WithTheEnemyCarsChasing) {
 // The gauge drawn on the right panel must show inside its frame `Shape1`.
 // Disabled: the frame is a widget of its own and paints its grey fill over
 // the panel's pixels, so the gauge never shows on screen.
-TEST_F(Screenshot, DISABLED_TheFuelGaugeShowsInsideItsFrame) {
+TEST_F(Screenshot, TheFuelGaugeShowsInsideItsFrame) {
     useShippedLevels();
     screen->show();
     screen->init_game();
