@@ -96,6 +96,7 @@ void Main_Screen::Load_Stage_Data() {
 }
 
 void Main_Screen::loadStage(bool wholeLevel) {
+    ++vars.loadCount;
     SpriteForm& sf = sprite_form();
     if (vars.Paused != 0) {
         Image[5]->setPicture(sf.Pause_Button.image());

@@ -46,6 +46,7 @@ void Main_Screen::crash() {
     vars.AnimationBusy = kOn;
     if (LevelTable[game.CurrentLevel].EnemyCount != 0) --game.CarsLeft;
 
+    const uint32_t loads = vars.loadCount;
     int frame = 0;
     for (int n = 0; n < kExplosionFrames; ++n) {
         if (++frame > 5) frame = 1;
@@ -66,6 +67,10 @@ void Main_Screen::crash() {
         platform::BitBlt(*radar_screen, 0, 0, 100, 120, sf.radar_screen_work, 0, 0,
                          platform::SRCCOPY);
         WaitSeconds(kExplosionFrameSeconds);
+        if (vars.loadCount != loads) {  // a new game began meanwhile
+            vars.AnimationBusy = 0;
+            return;
+        }
     }
     vars.AnimationBusy = 0;
 

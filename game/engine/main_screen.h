@@ -49,6 +49,10 @@ struct ScreenVars {
     int16_t PaintBusy = 0;
     // The fuel bonus of a finished stage is being counted.
     bool FuelBonusRunning = false;
+    // Level and stage loads so far: the stage end and the explosion, which
+    // handle events while they wait, stop when a load (a new game, a level
+    // jump) has replaced the game they belonged to.
+    uint32_t loadCount = 0;
 };
 
 class Main_Screen : public platform::Form {

@@ -150,6 +150,7 @@ void Main_Screen::stageEnd() {
     Game_Loop.setEnabled(false);
     effect(4, 0);
     vars.FuelBonusRunning = true;
+    const uint32_t loads = vars.loadCount;
     for (int n = game.FuelLevel; n >= kFuelEmptyBelow; --n) {
         game.Score += kPointsPerColumn;
         extraCarCheck();
@@ -157,6 +158,10 @@ void Main_Screen::stageEnd() {
         platform::BitBlt(*Panel3D1, n, kGaugeY, 1, 4, sprite_form().FUELDEC, 0, 0,
                          platform::SRCCOPY);
         WaitSeconds(0.04f);
+        if (vars.loadCount != loads) {  // a new game began meanwhile
+            vars.FuelBonusRunning = false;
+            return;
+        }
     }
     vars.FuelBonusRunning = false;
     if (soundOn()) dws_DDiscard(SoundNumOf(SoundIds[4]));

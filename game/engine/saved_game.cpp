@@ -106,6 +106,22 @@ void refuseDamaged(const std::string& path) {
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Restore Game"));
 }
 
+// A game saved while a finished stage's fuel bonus was counted holds that
+// stage with no flag left: it goes on where the stage end would have led,
+// the next stage or the next level, with that stage's own fresh flags.
+void continueAfterFinishedStage(GameState& g, ScreenVars& vars) {
+    const bool bonusLevel = LevelTable[g.CurrentLevel].EnemyCount == 0;
+    if (!bonusLevel && g.CurrentStage < 3) {
+        ++g.CurrentStage;
+    } else if (g.CurrentLevel < kLastLevel) {
+        ++g.CurrentLevel;
+        g.CurrentStage = 1;
+    }  // else the last stage of all is played again
+    g.FlagsTaken = 0;
+    g.DoubleScore = 0;
+    vars.Restored = 0;
+}
+
 }  // namespace
 
 void RestoreGame(GameState& g, ScreenVars& vars) {
@@ -133,6 +149,7 @@ void RestoreGame(GameState& g, ScreenVars& vars) {
         g.FlagsTaken = r.FlagsTaken;
         g.DoubleScore = r.DoubleScore;
         vars.Restored = kOn;
+        if (r.FlagsLeft == 0) continueAfterFinishedStage(g, vars);
         // The file stays: the same game is offered until declined or replaced.
     } else if (answer == platform::vbNo) {
         platform::deleteFile(path);

@@ -115,13 +115,14 @@ TEST_F(Crash, ExplodesInFifteenFramesAndRestartsTheStageWithItsTakenFlags) {
     EXPECT_EQ(screen->flagstatus->caption(), QStringLiteral("2 x 100 Pts"));
 }
 
-TEST_F(Crash, AfterTheExplosionTheLevelAsItThenStandsDecidesTheWayOn) {
+TEST_F(Crash, ALevelJumpDuringTheExplosionEndsTheCrashThere) {
     writeLevel(1, rowZeroTrack(kFiveFlags));
     writeLevel(6, rowZeroTrack(kFiveFlags));
     writeLevel(7, rowZeroTrack(kFiveFlags));
     screen->init_game();
     // The cheat dialog's level jump, reached through F6 while the explosion
-    // waits between frames, loads the bonus level 6.
+    // waits between frames, loads the bonus level 6: the rest of the crash
+    // belonged to the game the jump left.
     bool jumped = false;
     watch([&] {
         if (screen->vars.AnimationBusy == 0 || jumped) return;
@@ -132,10 +133,33 @@ TEST_F(Crash, AfterTheExplosionTheLevelAsItThenStandsDecidesTheWayOn) {
         screen->Load_Level_Data();
     });
     game.CarCrashed = kOn;
-    ASSERT_TRUE(runUntil([] { return game.CurrentLevel == 7 && game.LevelPending == 0; }, 3000));
-    EXPECT_TRUE(jumped);
-    EXPECT_EQ(game.CarsLeft, 4);  // the car was lost on level 1
+    ASSERT_TRUE(runUntil([&] { return jumped && screen->vars.AnimationBusy == 0; }, 3000));
+    advance(500);
+    EXPECT_EQ(game.CurrentLevel, 6);
     EXPECT_EQ(game.CurrentStage, 1);
+    EXPECT_EQ(game.LevelPending, 0);
+    EXPECT_EQ(game.CarCrashed, 0);
+    EXPECT_EQ(game.CarsLeft, 4);  // the car was lost on level 1
+    EXPECT_EQ(game.GameRunning, kOn);
+    EXPECT_TRUE(screen->Hitime2.enabled());
+}
+
+TEST_F(Crash, ANewGameDuringTheFuelBonusStopsTheCount) {
+    writeLevel(1, rowZeroTrack("..F................."));
+    screen->init_game();
+    bool restarted = false;
+    watch([&] {
+        if (restarted || !screen->vars.FuelBonusRunning || game.Score < 1000) return;
+        restarted = true;
+        screen->init_game();
+    });
+    game.HeroDirection = kRight;
+    ASSERT_TRUE(runUntil([&] { return restarted && !screen->vars.FuelBonusRunning; }, 6000));
+    advance(500);
+    EXPECT_EQ(game.Score, 0);  // no bonus column counted into the new game
+    EXPECT_EQ(game.CurrentStage, 1);
+    EXPECT_EQ(game.GameRunning, kOn);
+    EXPECT_EQ(game.FlagsLeft, 1);
 }
 
 TEST_F(Crash, TheLastCarEndsTheGameWithTheGameOverMessage) {
@@ -272,9 +296,9 @@ TEST_F(Crash, ARestoredGameGoesOnWithItsScoreLevelStageCarsAndFlags) {
 }
 
 // Esc or the exit button while a finished stage's fuel bonus is counted asks
-// to save the game. Disabled: the save then holds the finished stage with
-// every flag taken and no flag left, and the restored stage can never end.
-TEST_F(Crash, DISABLED_AGameSavedDuringTheFuelBonusRestoresAStageThatCanEnd) {
+// to save the game: the saved stage has no flag left, so the restored game
+// goes on at the next stage with its flags fresh.
+TEST_F(Crash, AGameSavedDuringTheFuelBonusRestoresAStageThatCanEnd) {
     noBoxesExpected = false;
     writeLevel(1, rowZeroTrack("..F................."));
     screen->init_game();
@@ -294,6 +318,8 @@ TEST_F(Crash, DISABLED_AGameSavedDuringTheFuelBonusRestoresAStageThatCanEnd) {
     probe.setEnabled(false);
 
     screen->init_game();  // a new game, the saved one accepted
+    EXPECT_EQ(game.CurrentLevel, 1);
+    EXPECT_EQ(game.CurrentStage, 2);
     EXPECT_GT(game.FlagsLeft, 0);
     bool untaken = false;
     for (int i = 0; i <= game.LastFlagIndex; ++i) untaken = untaken || game.FlagList[i].Taken == 0;

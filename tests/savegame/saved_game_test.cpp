@@ -231,6 +231,41 @@ TEST_F(SavedGame, RestoreNoDeletesTheFileButTheRecordWasRead) {
     EXPECT_EQ(boxes.size(), 1u);  // the next new game asks nothing
 }
 
+struct FinishedStageCase {
+    int16_t level, stage;
+    int16_t nextLevel, nextStage;
+};
+
+class FinishedStage : public SavedGame, public ::testing::WithParamInterface<FinishedStageCase> {};
+
+// Saved while the fuel bonus of a finished stage was counted: no flag left.
+TEST_P(FinishedStage, RestoredGameGoesOnWhereTheStageEndLeads) {
+    const FinishedStageCase c = GetParam();
+    fillLevelTable();
+    fixtureState(*g);
+    g->CurrentLevel = c.level;
+    g->CurrentStage = c.stage;
+    g->FlagsLeft = 0;
+    g->DoubleScore = kOn;
+    answers = {platform::vbYes, platform::vbYes};
+    savedgame::SaveGame(*g, vars);
+    ScreenVars fresh;
+    newGameState(*g);
+    savedgame::RestoreGame(*g, fresh);
+    EXPECT_EQ(g->CurrentLevel, c.nextLevel);
+    EXPECT_EQ(g->CurrentStage, c.nextStage);
+    EXPECT_EQ(g->Score, 70000);
+    EXPECT_EQ(g->FlagsTaken, 0);
+    EXPECT_EQ(g->DoubleScore, 0);
+    EXPECT_EQ(fresh.Restored, 0);  // the level reader's own flags, not the saved ones
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, FinishedStage,
+                         ::testing::Values(FinishedStageCase{3, 1, 3, 2},
+                                           FinishedStageCase{3, 3, 4, 1},
+                                           FinishedStageCase{6, 1, 7, 1},
+                                           FinishedStageCase{25, 3, 25, 3}));
+
 TEST_F(SavedGame, SaveThenRestoreCarriesTheGameOver) {
     fixtureState(*g);
     answers = {platform::vbYes, platform::vbYes};
