@@ -149,7 +149,7 @@ void RestoreGame(GameState& g, ScreenVars& vars) {
         g.FlagsTaken = r.FlagsTaken;
         g.DoubleScore = r.DoubleScore;
         vars.Restored = kOn;
-        if (r.FlagsLeft == 0) continueAfterFinishedStage(g, vars);
+        if (r.FlagsLeft == 0 && r.LastFlagIndex >= 0) continueAfterFinishedStage(g, vars);
         // The file stays: the same game is offered until declined or replaced.
     } else if (answer == platform::vbNo) {
         platform::deleteFile(path);
