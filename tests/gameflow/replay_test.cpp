@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <cstdlib>
+#include <map>
 
 #include "flow_fixture.h"
 
@@ -21,10 +22,16 @@ const QString kGolden = QStringLiteral(VD_SOURCE_DIR "/tests/gameflow/replay_lev
 constexpr int64_t kTraceStepMs = 500;
 constexpr int64_t kRunMs = 30000;
 
+// A line of the script: a heading set directly, or a key pressed on the
+// playing screen (its virtual-key code), as the player's keyboard sends it.
 struct Event {
     int64_t at;
-    int16_t heading;
+    int16_t heading;  // 0 for a key
+    int16_t key;
 };
+
+const std::map<QString, int16_t> kKeys = {{"Esc", 27},   {"Space", 32}, {"Left", 37}, {"Up", 38},
+                                          {"Right", 39}, {"Down", 40},  {"F3", 114}};
 
 std::vector<Event> readScript(const QString& path) {
     QFile f(path);
@@ -41,21 +48,24 @@ std::vector<Event> readScript(const QString& path) {
         bool ok = false;
         const int64_t at = w.value(0).toLongLong(&ok);
         const auto heading = headings.indexOf(w.value(2));
-        if (!ok || w.size() != 3 || w[1] != QStringLiteral("heading") || heading < 1) {
+        const bool isHeading = w.value(1) == QStringLiteral("heading") && heading >= 1;
+        const bool isKey = w.value(1) == QStringLiteral("key") && kKeys.count(w.value(2));
+        if (!ok || w.size() != 3 || (!isHeading && !isKey)) {
             ADD_FAILURE() << path.toStdString() << ":" << lineNo << ": cannot read "
                           << line.toStdString();
             continue;
         }
         if (!events.empty() && at < events.back().at)
             ADD_FAILURE() << path.toStdString() << ":" << lineNo << ": events out of order";
-        events.push_back({at, static_cast<int16_t>(heading)});
+        events.push_back({at, static_cast<int16_t>(isHeading ? heading : 0),
+                          isKey ? kKeys.at(w.value(2)) : int16_t{0}});
     }
     return events;
 }
 
 // `t` is the planned time of the line; `clock` the virtual time when it was
 // taken, later than t after a wait (an explosion, a fuel bonus) ran past it.
-QString traceLine(int64_t t, int64_t clock) {
+QString traceLine(const Main_Screen& screen, int64_t t, int64_t clock) {
     QString s = QStringLiteral(
                     "t=%1 clock=%10 score=%2 level=%3 stage=%4 cars=%5 fuel=%6 flags=%7 car=%8,%9")
                     .arg(t)
@@ -72,6 +82,8 @@ QString traceLine(int64_t t, int64_t clock) {
         s += QStringLiteral(" enemy%1=%2,%3").arg(i).arg(game.Enemies[i].X).arg(game.Enemies[i].Y);
     if (game.CarCrashed != 0) s += QStringLiteral(" crashed");
     if (game.GameOver != 0) s += QStringLiteral(" over");
+    if (game.StunActive != 0) s += QStringLiteral(" stun");
+    if (game.GameRunning != 0 && !screen.Hitime2.enabled()) s += QStringLiteral(" paused");
     return s;
 }
 
@@ -96,11 +108,14 @@ TEST_F(Replay, Level1MatchesTheGoldenTrace) {
     for (int64_t t = 0; t <= kRunMs; t += kTraceStepMs) {
         while (next < events.size() && events[next].at <= t) {
             runTo(events[next].at);
-            game.HeroDirection = events[next].heading;
+            if (events[next].key != 0)
+                screen->Form_KeyDown(events[next].key, 0);
+            else
+                game.HeroDirection = events[next].heading;
             ++next;
         }
         runTo(t);
-        trace << traceLine(t, platform::nowMs() - start);
+        trace << traceLine(*screen, t, platform::nowMs() - start);
     }
 
     if (std::getenv("VD_RECORD_GOLDEN")) {
