@@ -104,8 +104,10 @@ QImage tilePicture(int tile, QSize size, bool highlighted) {
     const int band = highlighted ? 20 : 18;
     const QRect all(0, 0, size.width(), size.height());
     const QRect inner = all.adjusted(border, border, -border, -border);
-    const QRect scene(inner.left(), inner.top(), inner.width(), inner.height() - band);
-    const QRect title(inner.left(), scene.bottom() + 1, inner.width(), band);
+    // The title band runs along the top: the window's client area ends above
+    // the bottom edge of the last row of tiles, and the names stay readable.
+    const QRect title(inner.left(), inner.top(), inner.width(), band);
+    const QRect scene(inner.left(), title.bottom() + 1, inner.width(), inner.height() - band);
 
     p.setClipRect(scene);
     paintScene(p, tile, scene);
@@ -114,10 +116,10 @@ QImage tilePicture(int tile, QSize size, bool highlighted) {
     // The title band and the frame: grey and quiet for a normal tile, gold
     // and bright for the highlighted one.
     p.fillRect(title, highlighted ? QColor(0, 51, 153) : kNavy);
-    p.fillRect(title.left(), title.top(), title.width(), 1,
+    p.fillRect(title.left(), title.bottom(), title.width(), 1,
                highlighted ? kGold : QColor(102, 102, 153));
     const QString word = QString::fromLatin1(launcher::kTiles[static_cast<size_t>(tile)].word);
-    drawPixelTextCentred(p, title.adjusted(0, 1, 0, 0), word.toUpper(), 2,
+    drawPixelTextCentred(p, title.adjusted(0, 0, 0, -1), word.toUpper(), 2,
                          highlighted ? kWhite : kGold, highlighted ? QColor(0, 0, 51) : kBlack);
     if (highlighted) {
         bevel(p, all, 1, kWhite, kWhite);
