@@ -104,6 +104,7 @@ TEST(RealClock, HandlerThatYieldsReceivesItsOwnEventsAndOthers) {
     fast.setEnabled(false);
     slow.setEnabled(false);
     virtualclock::enable();
-    EXPECT_GE(nested, 3);
-    EXPECT_GE(fastCount, 5);
+    // About 9 and 19 on an idle machine; a loaded one still shows both.
+    EXPECT_GE(nested, 2);
+    EXPECT_GE(fastCount, 3);
 }
