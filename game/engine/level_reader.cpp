@@ -43,6 +43,9 @@ void Main_Screen::DrawTrackBitmap() {
 
     platform::RecordReader in(*data);
     bool badTile = false, tooManyFlags = false;
+    // A fresh list starts empty, so a track without flags never keeps the
+    // previous stage's.
+    if (game.CarCrashed == 0) game.LastFlagIndex = -1;
     for (int r = 0; r < kTrackRows; ++r) {
         for (int c = 0; c < kTrackColumns; ++c) {
             TileCell& cell = game.TrackGrid[c][r];

@@ -55,7 +55,7 @@ bool saveRecordUsable(const SaveRecord& r) {
     auto within = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
     return within(r.Level, 1, kLastLevel) && within(r.Stage, 1, 3) &&
            within(r.LastFlagIndex, -1, kMaxFlags - 1) && within(r.FlagsLeft, 0, kMaxFlags) &&
-           within(r.FlagsTaken, 0, kMaxFlags) && r.Cars >= 0 && r.Score >= 0;
+           within(r.FlagsTaken, 0, kMaxFlags) && r.Cars >= 1 && r.Score >= 0;
 }
 
 std::string saveGamePath() {

@@ -32,6 +32,13 @@ fail() {
 start_x 150 199
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
 
+wait_until() {  # polls a condition for up to 15 s
+  for _ in $(seq 150); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 answer_box() {  # waits for a message box with this title and presses Return in it
   local box
   box=$(find_window "$1" 10)
@@ -58,8 +65,8 @@ radar_x=$((X + 504 + 14 + 1)); radar_y=$((Y + 20 + 1))
 
 title_pixel=$(pixel $((X + 250)) $((Y + 200)))
 xdotool mousemove "$start_x" "$start_y" click 1
-sleep 1.5
-[ "$(pixel $((X + 250)) $((Y + 200)))" != "$title_pixel" ] || fail "Start Game did not start a game"
+wait_until '[ "$(pixel $((X + 250)) $((Y + 200)))" != "$title_pixel" ]' || fail "Start Game did not start a game"
+sleep 0.5
 import -window root "PNG24:$shots/vindrel-e2e-level1.png"
 
 # The car starts in the top-left cell; two cells down is open road. Its radar
@@ -68,18 +75,19 @@ hero_dot=$(pixel $((radar_x + 2)) $((radar_y + 2)))
 below=$(pixel $((radar_x + 2)) $((radar_y + 12)))
 [ "$hero_dot" != "$below" ] || fail "no car dot on the radar"
 xdotool key Down
-sleep 1.2
-[ "$(pixel $((radar_x + 2)) $((radar_y + 12)))" = "$hero_dot" ] || fail "the Down key did not steer the car down"
+wait_until '[ "$(pixel $((radar_x + 2)) $((radar_y + 12)))" = "$hero_dot" ]' ||
+  fail "the Down key did not steer the car down"
 import -window root "PNG24:$shots/vindrel-e2e-steered.png"
 
 xdotool key Escape
 answer_box "Quit Current Game"   # Yes: quit
 answer_box "Save Game"           # Yes: save
 answer_box "Vindrel"             # the game-over message
-[ "$(pixel $((X + 250)) $((Y + 200)))" = "$title_pixel" ] || fail "the ended game does not show the title picture"
+wait_until '[ "$(pixel $((X + 250)) $((Y + 200)))" = "$title_pixel" ]' ||
+  fail "the ended game does not show the title picture"
 
 save="$data_home/vindrel/savegame.vd"
-[ -f "$save" ] || fail "no saved game at $save"
+wait_until '[ -f "$save" ]' || fail "no saved game at $save"
 [ "$(stat -c %s "$save")" = 110 ] || fail "the saved game is not 110 bytes"
 fields=$(od -An -t d2 -j 4 -N 6 "$save" | tr -s ' ')
 [ "$fields" = " 1 1 5" ] || fail "saved level, stage and cars are \"$fields\", not 1 1 5"

@@ -168,6 +168,15 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedLevel,
                                                        true, "more than eleven flags"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LevelReader, TrackWithoutFlagsKeepsNoFlagOfThePreviousStage) {
+    auto rows = openTrack();
+    rows[3][3] = 'F';
+    read(rows);
+    ASSERT_EQ(game.LastFlagIndex, 0);
+    read(openTrack());
+    EXPECT_EQ(game.LastFlagIndex, -1);
+}
+
 TEST_F(LevelReader, TwelveFlagsListTheFirstEleven) {
     auto rows = openTrack();
     for (int i = 0; i < 12; ++i) rows[i * 2][i] = 'F';

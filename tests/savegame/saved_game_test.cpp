@@ -344,6 +344,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"Stage0", [](auto& b) { set16(b, 6, 0); }},
                       DamageCase{"Stage4", [](auto& b) { set16(b, 6, 4); }},
                       DamageCase{"CarsNegative", [](auto& b) { set16(b, 8, -1); }},
+                      // Saved during the last car's explosion: a lost game,
+                      // which restored would never end by crashes.
+                      DamageCase{"NoCars", [](auto& b) { set16(b, 8, 0); }},
                       DamageCase{"ScoreNegative", [](auto& b) { set32(b, 0, -700); }},
                       DamageCase{"LastFlagIndexMinus2", [](auto& b) { set16(b, 102, -2); }},
                       DamageCase{"LastFlagIndex11", [](auto& b) { set16(b, 102, 11); }},
@@ -373,9 +376,9 @@ INSTANTIATE_TEST_SUITE_P(SavedGame, UsableSave,
                                            DamageCase{"Level25", [](auto& b) { set16(b, 4, 25); }},
                                            DamageCase{"Stage1", [](auto& b) { set16(b, 6, 1); }},
                                            DamageCase{"Stage3", [](auto& b) { set16(b, 6, 3); }},
-                                           DamageCase{"NoCarsNoScore",
+                                           DamageCase{"OneCarNoScore",
                                                       [](auto& b) {
-                                                          set16(b, 8, 0);
+                                                          set16(b, 8, 1);
                                                           set32(b, 0, 0);
                                                       }},
                                            DamageCase{"NoFlags",
