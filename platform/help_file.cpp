@@ -27,10 +27,14 @@ public:
 
     QString render(const QString& s, int lineNo) {
         QString out;
+        // The first "]]" at or after the last search: openings that never close
+        // must not search the rest of the text again each (hours on a large file).
+        int close = -2;  // not searched yet
         int i = 0;
         while (i < s.size()) {
             if (s.mid(i, 2) == "[[") {
-                const int end = s.indexOf("]]", i + 2);
+                if (close != -1 && close < i + 2) close = s.indexOf("]]", i + 2);
+                const int end = close;
                 if (end >= 0) {
                     out += link(s.mid(i + 2, end - i - 2), lineNo);
                     i = end + 2;

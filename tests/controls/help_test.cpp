@@ -143,6 +143,19 @@ TEST(HelpFile, UnclosedMarkupStaysAsText) {
         << doc.topics[0].html.toStdString();
 }
 
+// A damaged file at the largest size read, one paragraph of link openings
+// that never close: no opening may search the rest of the text again, or the
+// parse takes hours.
+TEST(HelpFile, ALargestFileOfUnclosedLinksIsReadInOnePass) {
+    QByteArray text = "@help T\n@topic 1 A\n";
+    while (text.size() + 2 < kMaxHelpFileBytes) text += "[[";
+    const Document doc = parseHelp(text);
+    ASSERT_EQ(doc.topics.size(), 1u);
+    EXPECT_TRUE(doc.topics[0].html.startsWith("<h2>A</h2>\n<p>[[[[[["))
+        << doc.topics[0].html.left(40).toStdString();
+    EXPECT_TRUE(doc.problems.isEmpty());
+}
+
 TEST(HelpFile, MissingAndOversizedFilesAreNotRead) {
     QTemporaryDir dir;
     EXPECT_FALSE(loadHelp(dir.filePath("none.hlp").toStdString()));

@@ -115,7 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadSong{"track A channel 1\n play nothing\n", "line 2: no pattern nothing"},
         BadSong{"pattern p\n C4/1\ntrack A channel 1\n", "line 3: pattern p has no end"},
         BadSong{"C4/1\n", "line 1: notes outside a track"},
-        BadSong{"key H major\n", "line 1: unknown key"}));
+        BadSong{"key H major\n", "line 1: unknown key"},
+        // Repeats within repeats that would play for days: refused, not run.
+        BadSong{"pattern a\n r/32\nend\npattern b\n play a x256\nend\n"
+                "pattern c\n play b x256\nend\npattern d\n play c x256\nend\n"
+                "track A channel 1\n play d x256\n",
+                "line 2: the song plays more than"},
+        BadSong{"pattern e\nend\npattern b\n play e x256\nend\n"
+                "pattern c\n play b x256\nend\npattern d\n play c x256\nend\n"
+                "track A channel 1\n play d x256 C4/1\n",
+                "the song plays more than"}));
 
 const char* kSongs[] = {"intro_vd", "episode", "fishbut", "madman",
                         "target",   "what_a",  "bonus",   "you_won"};

@@ -85,7 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecipe{"tone at=0 len=1 loud=3\n", "line 1: unknown key"},
                       BadRecipe{"bits 12\ntone at=0 len=1\n", "bits must be 8 or 16"},
                       BadRecipe{"rate 22050\n", "at least one tone"},
-                      BadRecipe{"speed 3\ntone at=0 len=1\n", "line 1: unknown statement"}));
+                      BadRecipe{"speed 3\ntone at=0 len=1\n", "line 1: unknown statement"},
+                      // Numbers no sound can be made of, that would leave
+                      // every sample unset or ask for more memory than exists.
+                      BadRecipe{"tone at=0 len=nan\n", "line 1: not a number"},
+                      BadRecipe{"tone at=inf len=1\n", "line 1: not a number"},
+                      BadRecipe{"tone at=0 len=1e15\n", "line 1: a tone must end within"},
+                      BadRecipe{"length 1e15\ntone at=0 len=1\n", "line 1: length must be"},
+                      BadRecipe{"tone at=0 len=1 seed=-1\n", "line 1: seed must be"}));
 
 const char* kEffects[] = {"whack_",   "exp2",     "fuellow", "fuelbon", "sonar",
                           "tire_ski", "potato_c", "select",  "blither"};

@@ -75,6 +75,8 @@ int64_t durationOf(const std::string& s, int line) {
     return ticks * times;
 }
 
+constexpr int64_t kMostSteps = 1'000'000;
+
 struct Writer {
     const Song& song;
     const std::map<std::string, std::vector<Token>>& patterns;
@@ -83,11 +85,22 @@ struct Writer {
     int64_t duration = kTicksPerQuarter;
     int velocity = 100;
     int depth = 0;
+    int64_t steps = 0;  // patterns entered and words played, over the whole part
+
+    // Repeats within repeats can multiply to more than any song needs; the
+    // count stops them before they run for days.
+    void step(int line) {
+        if (++steps > kMostSteps)
+            error(line, "the song plays more than " + std::to_string(kMostSteps) +
+                            " notes, rests and patterns");
+    }
 
     void run(const std::vector<Token>& tokens, int transpose) {
         if (++depth > 16) error(tokens.empty() ? 0 : tokens[0].line, "patterns nest too deep");
+        step(tokens.empty() ? 0 : tokens[0].line);
         for (size_t i = 0; i < tokens.size(); ++i) {
             const Token& t = tokens[i];
+            step(t.line);
             if (t.text == "|") {
                 if (tick % song.barTicks() != 0) error(t.line, "bar line inside a bar");
             } else if (t.text == "play") {

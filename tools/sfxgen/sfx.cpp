@@ -10,12 +10,14 @@ namespace sfx {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Effects last a second or two; a longer sound is a slip in the recipe.
+constexpr double kLongestSeconds = 60;
 
 double number(const std::string& s, int line) {
     try {
         size_t used = 0;
         double v = std::stod(s, &used);
-        if (used == s.size()) return v;
+        if (used == s.size() && std::isfinite(v)) return v;
     } catch (const std::exception&) {
     }
     throw RecipeError("line " + std::to_string(line) + ": not a number: " + s);
@@ -64,13 +66,19 @@ Tone parseTone(std::istringstream& words, int line) {
             t.lowpass = v;
         else if (key == "lowpass_to")
             t.lowpassTo = v;
-        else if (key == "seed")
+        else if (key == "seed") {
+            if (v < 0 || v > UINT32_MAX)
+                throw RecipeError("line " + std::to_string(line) + ": seed must be 0 to " +
+                                  std::to_string(UINT32_MAX));
             t.seed = static_cast<uint32_t>(v);
-        else
+        } else
             throw RecipeError("line " + std::to_string(line) + ": unknown key: " + key);
     }
     if (!hasLen || t.len <= 0 || t.at < 0 || t.freq <= 0)
         throw RecipeError("line " + std::to_string(line) + ": a tone needs at>=0, len>0, freq>0");
+    if (t.at + t.len > kLongestSeconds)
+        throw RecipeError("line " + std::to_string(line) + ": a tone must end within " +
+                          std::to_string(static_cast<int>(kLongestSeconds)) + " s");
     return t;
 }
 
@@ -103,16 +111,23 @@ Recipe parseRecipe(const std::string& text) {
         if (!(words >> value))
             throw RecipeError("line " + std::to_string(line) + ": " + head + " needs a value");
         double v = number(value, line);
-        if (head == "rate")
+        // Checked before the casts to int, which could not hold every double.
+        if (head == "rate") {
+            if (v < 4000 || v > 96000) throw RecipeError("rate must be 4000 to 96000");
             r.rate = static_cast<int>(v);
-        else if (head == "bits")
+        } else if (head == "bits") {
+            if (v != 8 && v != 16) throw RecipeError("bits must be 8 or 16");
             r.bits = static_cast<int>(v);
-        else if (head == "volume")
+        } else if (head == "volume") {
             r.volume = v;
-        else if (head == "length")
+        } else if (head == "length") {
+            if (v > kLongestSeconds)
+                throw RecipeError("line " + std::to_string(line) + ": length must be at most " +
+                                  std::to_string(static_cast<int>(kLongestSeconds)) + " s");
             r.length = v;
-        else
+        } else {
             throw RecipeError("line " + std::to_string(line) + ": unknown statement: " + head);
+        }
     }
     if (r.bits != 8 && r.bits != 16) throw RecipeError("bits must be 8 or 16");
     if (r.rate < 4000 || r.rate > 96000) throw RecipeError("rate must be 4000 to 96000");
