@@ -50,22 +50,10 @@ void Main_Screen::crash() {
     int frame = 0;
     for (int n = 0; n < kExplosionFrames; ++n) {
         if (++frame > 5) frame = 1;
-        platform::BitBlt(sf.Picture1_work, 0, 0, kViewWidth, kViewHeight,
-                         Entire_Track().track_bitmap, game.ScrollX, game.ScrollY,
-                         platform::SRCCOPY);
-        platform::BitBlt(sf.radar_screen_work, 0, 0, 100, 120, sf.radar_screen_main, 0, 0,
-                         platform::SRCCOPY);
-        DrawMaskedSprite(sf.hero_sprites, game.HeroDirection, game.HeroX - game.ScrollX,
-                         game.HeroY - game.ScrollY, kCarWidth, kCarHeight, sf.Picture1_work);
-        platform::BitBlt(sf.radar_screen_work, kRadarCell * vars.CurrentX,
-                         kRadarCell * vars.CurrentY, 5, 5, sf.rad_hero, 0, 0, platform::SRCCOPY);
-        drawEnemies(sf.Picture1_work, sf.radar_screen_work);
+        composeFrame();
         DrawMaskedSprite(sf.explosion, static_cast<int16_t>(frame), game.HeroX - game.ScrollX + 12,
                          game.HeroY - game.ScrollY + 12, 32, 31, sf.Picture1_work);
-        platform::BitBlt(*Picture1, 0, 0, kViewWidth, kViewHeight, sf.Picture1_work, 0, 0,
-                         platform::SRCCOPY);
-        platform::BitBlt(*radar_screen, 0, 0, 100, 120, sf.radar_screen_work, 0, 0,
-                         platform::SRCCOPY);
+        showFrame();
         WaitSeconds(kExplosionFrameSeconds);
         if (vars.loadCount != loads) {  // a new game began meanwhile
             vars.AnimationBusy = 0;

@@ -133,9 +133,10 @@ public:
     // The persistent-picture switch of the two on-screen stores.
     void setAutoRedraw(bool picture1, bool radar);
 
-    // Composition step shared by a frame and the explosion: every enemy car's
-    // sprite onto the view and its dot onto the radar.
-    void drawEnemies(platform::Surface& view, platform::Surface& radar);
+    // A frame as a frame and the explosion share it: the view, the radar and
+    // every car composed off screen, then both copied to the window.
+    void composeFrame();
+    void showFrame();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

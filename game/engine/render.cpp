@@ -21,8 +21,6 @@ void DrawMaskedSprite(const platform::Surface& sheet, int16_t frame, int16_t x, 
 void Main_Screen::update_view() {
     if (game.GameRunning != 0) {
         SpriteForm& sf = sprite_form();
-        platform::Picture& track = Entire_Track().track_bitmap;
-
         // Dots of taken flags vanish from the stage's radar background for good.
         for (int i = 0; i <= game.LastFlagIndex && i < kMaxFlags; ++i) {
             const FlagEntry& f = game.FlagList[i];
@@ -30,32 +28,38 @@ void Main_Screen::update_view() {
                 BitBlt(sf.radar_screen_main, kRadarCell * f.CellX, kRadarCell * f.CellY, 5, 5,
                        sf.radtile, 0, 0, SRCCOPY);
         }
-        BitBlt(sf.Picture1_work, 0, 0, kViewWidth, kViewHeight, track, game.ScrollX, game.ScrollY,
-               SRCCOPY);
-        BitBlt(sf.radar_screen_work, 0, 0, 100, 120, sf.radar_screen_main, 0, 0, SRCCOPY);
-        DrawMaskedSprite(sf.hero_sprites, game.HeroDirection, game.HeroX - game.ScrollX,
-                         game.HeroY - game.ScrollY, kCarWidth, kCarHeight, sf.Picture1_work);
-        BitBlt(sf.radar_screen_work, kRadarCell * vars.CurrentX, kRadarCell * vars.CurrentY, 5, 5,
-               sf.rad_hero, 0, 0, SRCCOPY);
-        drawEnemies(sf.Picture1_work, sf.radar_screen_work);
-        BitBlt(*Picture1, 0, 0, kViewWidth, kViewHeight, sf.Picture1_work, 0, 0, SRCCOPY);
-        BitBlt(*radar_screen, 0, 0, 100, 120, sf.radar_screen_work, 0, 0, SRCCOPY);
+        composeFrame();
+        showFrame();
     }
     platform::DoEvents();
 }
 
-void Main_Screen::drawEnemies(platform::Surface& view, platform::Surface& radar) {
+void Main_Screen::composeFrame() {
     SpriteForm& sf = sprite_form();
+    BitBlt(sf.Picture1_work, 0, 0, kViewWidth, kViewHeight, Entire_Track().track_bitmap,
+           game.ScrollX, game.ScrollY, SRCCOPY);
+    BitBlt(sf.radar_screen_work, 0, 0, 100, 120, sf.radar_screen_main, 0, 0, SRCCOPY);
+    DrawMaskedSprite(sf.hero_sprites, game.HeroDirection, game.HeroX - game.ScrollX,
+                     game.HeroY - game.ScrollY, kCarWidth, kCarHeight, sf.Picture1_work);
+    BitBlt(sf.radar_screen_work, kRadarCell * vars.CurrentX, kRadarCell * vars.CurrentY, 5, 5,
+           sf.rad_hero, 0, 0, SRCCOPY);
+    // Enemy cars over the player's car, a later car over an earlier one.
     const int cls = game.EnemySpeedClass;
     for (int i = 0; i < game.EnemyCount; ++i) {
         const EnemyCar& car = game.Enemies[i];
         // A car without a heading has no frame on the sheet: only its dot shows.
         if (car.Direction >= 1 && car.Direction <= 4)
             DrawMaskedSprite(sf.enemy_sprites[cls], car.Direction, car.X - game.ScrollX,
-                             car.Y - game.ScrollY, kCarWidth, kCarHeight, view);
-        BitBlt(radar, kRadarCell * car.CellX, kRadarCell * car.CellY, 5, 5, sf.rad_enemy[cls], 0, 0,
-               SRCCOPY);
+                             car.Y - game.ScrollY, kCarWidth, kCarHeight, sf.Picture1_work);
+        BitBlt(sf.radar_screen_work, kRadarCell * car.CellX, kRadarCell * car.CellY, 5, 5,
+               sf.rad_enemy[cls], 0, 0, SRCCOPY);
     }
+}
+
+void Main_Screen::showFrame() {
+    SpriteForm& sf = sprite_form();
+    BitBlt(*Picture1, 0, 0, kViewWidth, kViewHeight, sf.Picture1_work, 0, 0, SRCCOPY);
+    BitBlt(*radar_screen, 0, 0, 100, 120, sf.radar_screen_work, 0, 0, SRCCOPY);
 }
 
 void Main_Screen::Hitime1_Timer() {
