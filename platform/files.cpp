@@ -1,5 +1,12 @@
 #include "files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -92,6 +99,29 @@ bool writeRecord(const std::string& path, int recordNo, const std::vector<uint8_
             static_cast<std::streamsize>(record.size()));
     f.flush();
     return static_cast<bool>(f);
+}
+
+bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    // The new file sits beside the old one, so the rename stays on one file
+    // system and is atomic.
+    std::string tmp = path + ".XXXXXX";
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, 0644) == 0;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
 }
 
 void RecordWriter::i16(int16_t v) {

@@ -37,6 +37,12 @@ std::optional<std::vector<uint8_t>> readRecord(const std::string& path, int leng
 // keeping the other records. False when the file cannot be written.
 bool writeRecord(const std::string& path, int recordNo, const std::vector<uint8_t>& record);
 
+// Replaces the whole file with `bytes` so that it is never seen half written:
+// the bytes go to a new file in the same folder, are flushed to the disk, and
+// that file is renamed over `path`. A link at `path` is replaced, never
+// followed. False (and `path` as it was, no new file left) on any failure.
+bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
 // Little-endian packing of record fields, one after another, no gaps.
 class RecordWriter {
 public:

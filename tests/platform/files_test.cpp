@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -35,4 +39,49 @@ TEST(Files, RecordsAreWrittenInPlaceAndReadBack) {
     EXPECT_TRUE(r.shortRead());
     EXPECT_FALSE(readRecord(path, 10, 3));
     EXPECT_FALSE(readRecord(dir.filePath("missing").toStdString(), 10, 1));
+}
+
+namespace {
+std::vector<std::string> namesIn(const QTemporaryDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path().toStdString()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+TEST(Files, ReplaceFileWritesTheWholeFileAndLeavesNothingElse) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("t.dat").toStdString();
+    ASSERT_TRUE(writeRecord(path, 3, std::vector<uint8_t>(10, 7)));
+    ASSERT_TRUE(replaceFile(path, {1, 2, 3}));
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 2, 3}));
+    ASSERT_TRUE(replaceFile(path, {}));
+    EXPECT_EQ(readFile(path), std::vector<uint8_t>{});
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"t.dat"});
+}
+
+TEST(Files, ReplaceFileReplacesALinkInsteadOfWritingThroughIt) {
+    QTemporaryDir dir;
+    const std::string target = dir.filePath("elsewhere").toStdString();
+    const std::string path = dir.filePath("savegame.vd").toStdString();
+    ASSERT_TRUE(writeRecord(target, 1, {9, 9, 9, 9}));
+    std::filesystem::create_symlink(target, path);
+    ASSERT_TRUE(replaceFile(path, {1, 2}));
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(readFile(target), (std::vector<uint8_t>{9, 9, 9, 9}));
+}
+
+TEST(Files, ReplaceFileFailsCleanlyWhereItCannotWrite) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(replaceFile(dir.filePath("no/such/folder/t.dat").toStdString(), {1}));
+    // A folder in the way of the rename: the old entry stays, no new file is left.
+    const std::string blocked = dir.filePath("blocked").toStdString();
+    std::filesystem::create_directory(blocked);
+    std::filesystem::create_directory(blocked + "/inside");
+    EXPECT_FALSE(replaceFile(blocked, {1}));
+    EXPECT_TRUE(std::filesystem::is_directory(blocked));
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"blocked"});
 }
