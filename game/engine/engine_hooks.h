@@ -9,6 +9,7 @@
 namespace vindrel {
 
 struct EngineHooks {
+    std::function<void()> DetectJoystick;  // start-up: probe joystick 0, read its maxima
     std::function<void()> PollJoystick;
     std::function<void()> CheckHighScore;
     std::function<void()> showWinnerForm;     // modal

@@ -53,3 +53,13 @@ pixel() {
 find_window() {
   timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
 }
+
+# Starts the game in the current folder and waits until its playing screen is
+# shown, going through whatever the game shows before it. Sets `game_pid` and
+# `play_win` (the playing screen's window id); false when it never appears.
+launch_game() {
+  ./vindrel >/dev/null 2>&1 &
+  game_pid=$!
+  play_win=$(find_window Vindrel 30)
+  [ -n "$play_win" ]
+}
