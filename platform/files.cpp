@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,20 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
     return data;
 }
 
+std::optional<std::vector<uint8_t>> readFileHead(const std::string& path, size_t most) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> data;
+    char buffer[65536];
+    while (data.size() < most && in) {
+        const size_t want = std::min(sizeof buffer, most - data.size());
+        in.read(buffer, static_cast<std::streamsize>(want));
+        data.insert(data.end(), buffer, buffer + in.gcount());
+    }
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
 std::optional<std::vector<uint8_t>> readRecord(const std::string& path, int length, int recordNo) {
     if (length <= 0 || recordNo < 1) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
@@ -122,6 +137,21 @@ bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(tmp.c_str());
     return ok;
+}
+
+bool replaceRecord(const std::string& path, int recordNo, const std::vector<uint8_t>& record) {
+    if (recordNo < 1) return false;
+    std::vector<uint8_t> bytes;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        auto old = readFile(path);
+        if (!old) return false;
+        bytes = std::move(*old);
+    }
+    const size_t at = static_cast<size_t>(recordNo - 1) * record.size();
+    if (bytes.size() < at + record.size()) bytes.resize(at + record.size(), 0);
+    std::copy(record.begin(), record.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return replaceFile(path, bytes);
 }
 
 void RecordWriter::i16(int16_t v) {

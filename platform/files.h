@@ -29,6 +29,11 @@ bool makeFolder(const std::string& path);
 // Reads a whole file; nothing when it cannot be read.
 std::optional<std::vector<uint8_t>> readFile(const std::string& path);
 
+// At most the first `most` bytes of a file (all of a shorter one); nothing when
+// it cannot be read. For readers whose format has a size: a huge file is never
+// read whole.
+std::optional<std::vector<uint8_t>> readFileHead(const std::string& path, size_t most);
+
 // Record `recordNo` (from 1) of length `length`: nothing when the file cannot
 // be opened or is too short to hold the whole record.
 std::optional<std::vector<uint8_t>> readRecord(const std::string& path, int length, int recordNo);
@@ -42,6 +47,12 @@ bool writeRecord(const std::string& path, int recordNo, const std::vector<uint8_
 // that file is renamed over `path`. A link at `path` is replaced, never
 // followed. False (and `path` as it was, no new file left) on any failure.
 bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// writeRecord through replaceFile: the file with record `recordNo` replaced
+// (the other records kept, the file created or lengthened as needed) is
+// written whole beside the old one and renamed over it. A link at `path` is
+// replaced, never followed, and nothing of what it points at is taken over.
+bool replaceRecord(const std::string& path, int recordNo, const std::vector<uint8_t>& record);
 
 // Little-endian packing of record fields, one after another, no gaps.
 class RecordWriter {

@@ -85,3 +85,40 @@ TEST(Files, ReplaceFileFailsCleanlyWhereItCannotWrite) {
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"blocked"});
 }
+
+TEST(Files, ReplaceRecordKeepsTheOtherRecordsAndGrowsTheFile) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("r.dat").toStdString();
+    ASSERT_TRUE(replaceRecord(path, 2, {5, 6}));  // a new file: record 1 is zeros
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{0, 0, 5, 6}));
+    ASSERT_TRUE(replaceFile(path, {1, 2, 3, 4, 5, 6, 7}));
+    ASSERT_TRUE(replaceRecord(path, 1, {9, 9}));
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{9, 9, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"r.dat"});
+}
+
+TEST(Files, ReplaceRecordReplacesALinkAndTakesNothingFromItsTarget) {
+    QTemporaryDir dir;
+    const std::string target = dir.filePath("elsewhere").toStdString();
+    const std::string path = dir.filePath("savegame.vd").toStdString();
+    ASSERT_TRUE(replaceFile(target, {9, 9, 9, 9, 9, 9}));
+    std::filesystem::create_symlink(target, path);
+    ASSERT_TRUE(replaceRecord(path, 1, {1, 2}));
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(readFile(target), (std::vector<uint8_t>{9, 9, 9, 9, 9, 9}));
+}
+
+TEST(Files, ReadFileHeadReadsNoMoreThanAsked) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("big").toStdString();
+    std::vector<uint8_t> bytes(200000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+    ASSERT_TRUE(replaceFile(path, bytes));
+    EXPECT_EQ(readFileHead(path, 2880), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 2880));
+    EXPECT_EQ(readFileHead(path, 100000),
+              std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100000));
+    EXPECT_EQ(readFileHead(path, 300000), bytes);  // a shorter file whole
+    EXPECT_EQ(readFileHead(path, 0), std::vector<uint8_t>{});
+    EXPECT_FALSE(readFileHead(dir.filePath("missing").toStdString(), 10));
+}
