@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "memory_block.h"
+#include "midi_file.h"
 
 namespace platform {
 
@@ -179,6 +180,19 @@ void stopSong() {
     kit().music = nullptr;
 }
 
+// The song's bytes, at most one more than a song may hold (so an oversized
+// file is seen as such without reading all of it).
+std::vector<uint8_t> readSong(SDL_RWops* file) {
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[4096];
+    while (bytes.size() <= kMostSongBytes) {
+        const size_t got = SDL_RWread(file, buffer, 1, sizeof buffer);
+        if (got == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    return bytes;
+}
+
 bool isSoftwareDriver(const char* driver) {
     return driver && (std::strcmp(driver, "disk") == 0 || std::strcmp(driver, "dummy") == 0);
 }
@@ -275,10 +289,12 @@ int16_t dws_WAV2DWD(const uint8_t* wave, uint32_t& length, uint8_t* target) {
     traceCall("dws_WAV2DWD");
     if (!wave) return fail(dws_INVALIDPOINTER);
     WaveInfo info;
+    if (length > kMostWaveBytes) return fail(dws_MEMORYALLOCFAILED);
     if (int16_t err = parseWave(wave, length, info)) return fail(err);
     uint64_t frames = convertedFrames(info);
     uint64_t need = kDwdHeaderBytes + frames * kMixChannels * 2;
-    if (need > 0x7FFFFFFF) return fail(dws_MEMORYALLOCFAILED);
+    // A long sound at a low rate grows many times over in the mixer's format.
+    if (need > kMostImageBytes) return fail(dws_MEMORYALLOCFAILED);
     if (!target) {
         length = static_cast<uint32_t>(need);
         return -1;
@@ -373,9 +389,9 @@ int16_t dws_MPlay(MPlayRecord& play) {
     // Only a Standard MIDI File is a song; the mixer would guess at anything else.
     SDL_RWops* file = SDL_RWFromFile(play.Path, "rb");
     if (!file) return fail(dws_M_BADMPLAY);
-    char magic[4] = {};
-    if (SDL_RWread(file, magic, 1, 4) != 4 || std::memcmp(magic, "MThd", 4) != 0 ||
-        SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
+    // A damaged song would spin the synthesiser on the audio thread: only a
+    // whole, well-formed file goes on to the mixer.
+    if (!isWellFormedMidi(readSong(file)) || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
         SDL_RWclose(file);
         return fail(dws_M_BADMPLAY);
     }

@@ -90,6 +90,11 @@ int16_t dws_DetectHardWare(DetectRecord& detect);
 int16_t dws_Init(DetectRecord& detect, IdealRecord& ideal);
 int16_t dws_Kill();
 int16_t dws_ErrNo();
+// Effects are short sounds: a WAV file larger than kMostWaveBytes, or one whose
+// image would be larger than kMostImageBytes (about three minutes), is refused
+// with dws_MEMORYALLOCFAILED.
+inline constexpr uint32_t kMostWaveBytes = 8 * 1024 * 1024;
+inline constexpr uint32_t kMostImageBytes = 32 * 1024 * 1024;
 // With target null: writes the size of the converted image into length.
 // Else converts into target, a GlobalAlloc block at least that large.
 int16_t dws_WAV2DWD(const uint8_t* wave, uint32_t& length, uint8_t* target);

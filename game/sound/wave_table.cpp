@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/memory_block.h"
 #include "platform/msgbox.h"
+#include "platform/sound_toolkit.h"
 
 namespace vindrel {
 
@@ -98,7 +99,9 @@ int16_t dwsLoadWave(const std::string& path) {
     uint8_t* fileBlock = nullptr;
     uint8_t* image = nullptr;
     try {
-        std::optional<std::vector<uint8_t>> bytes = platform::readFile(path);
+        // One byte past the toolkit's limit is enough for it to refuse the file.
+        std::optional<std::vector<uint8_t>> bytes =
+            platform::readFileHead(path, size_t{platform::kMostWaveBytes} + 1);
         if (!bytes) return kNoSlot;
         const auto fileSize = static_cast<uint32_t>(bytes->size());
         fileBlock = takeBlock(fileSize);

@@ -140,3 +140,58 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorText{-32768, "Error '<unknown #-32768>' occurred!"}));
 
 }  // namespace
+
+namespace {
+
+// A WAV file of `frames` frames of silence.
+std::vector<uint8_t> silentWav(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t frames) {
+    std::vector<uint8_t> wav = makeWav(channels, rate, bits, {});
+    const uint32_t data = frames * channels * bits / 8;
+    for (int i = 0; i < 4; ++i) {
+        wav[4 + i] = static_cast<uint8_t>((36 + data) >> (8 * i));
+        wav[40 + i] = static_cast<uint8_t>(data >> (8 * i));
+    }
+    wav.resize(44 + data, bits == 8 ? 128 : 0);
+    return wav;
+}
+
+struct SizeCase {
+    const char* name;
+    uint16_t channels;
+    uint32_t rate;
+    uint16_t bits;
+    uint32_t frames;
+    bool accepted;
+};
+
+class WaveSizeLimit : public ::testing::TestWithParam<SizeCase> {};
+
+// Effects are short: a file past 8 MiB, or one whose image would pass 32 MiB
+// (a long sound at a low rate grows up to 176 times over), is refused before
+// any memory is taken for the image.
+TEST_P(WaveSizeLimit, LongSoundsAreRefusedWithMemoryAllocFailed) {
+    const SizeCase& c = GetParam();
+    const std::vector<uint8_t> wav = silentWav(c.channels, c.rate, c.bits, c.frames);
+    uint32_t length = static_cast<uint32_t>(wav.size());
+    const int16_t result = dws_WAV2DWD(wav.data(), length, nullptr);
+    EXPECT_EQ(result != 0, c.accepted);
+    if (c.accepted)
+        EXPECT_LE(length, kMostImageBytes);
+    else
+        EXPECT_EQ(dws_ErrNo(), dws_MEMORYALLOCFAILED);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WaveSizeLimit,
+    ::testing::Values(
+        // 22050 Hz doubles: 4194302 frames make an image of exactly 32 MiB.
+        SizeCase{"ImageAtTheLimit", 1, 22050, 8, 4194302, true},
+        SizeCase{"ImageOneFrameOver", 1, 22050, 8, 4194303, false},
+        // The reported case: 11 MB at 1000 Hz would have made 1.9 GB.
+        SizeCase{"ElevenMegabytesAt1000Hz", 1, 1000, 8, 11000000, false},
+        // At 192000 Hz the image is smaller than the file: the file's own limit.
+        SizeCase{"FileAtTheLimit", 2, 192000, 16, (kMostWaveBytes - 44) / 4, true},
+        SizeCase{"FileOneFrameOver", 2, 192000, 16, (kMostWaveBytes - 44) / 4 + 1, false}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

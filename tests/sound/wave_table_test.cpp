@@ -141,6 +141,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "Error 'Unsupport Format' occurred!"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// An effect file far larger than any effect (here 20 MB of a valid WAV) is
+// read only as far as the toolkit's limit and refused with its error; nothing
+// of it stays in memory.
+TEST_F(WaveTableTest, AnOversizedEffectIsRefusedWithTheToolkitsError) {
+    std::vector<uint8_t> big = soundfixture::makeWav(1, 1000, 8, {});
+    const uint32_t data = 20u * 1000 * 1000;
+    for (int i = 0; i < 4; ++i) {
+        big[4 + i] = static_cast<uint8_t>((36 + data) >> (8 * i));
+        big[40 + i] = static_cast<uint8_t>(data >> (8 * i));
+    }
+    big.resize(44 + data, 128);
+    const std::string path = writeFile("huge.wav", big);
+    big = {};
+    // Room for the part the limit reads, not for the whole file.
+    platform::setGlobalAllocLimitForTesting(platform::kMostWaveBytes + 1024);
+    EXPECT_EQ(dwsLoadWave(path), kNoSlot);
+    EXPECT_EQ(WavesLoaded, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt.toStdString(), "Error 'Memory Alloc Failed' occurred!");
+}
+
 TEST_F(WaveTableTest, MemoryRunningOutInALoadIsCaughtAndShown) {
     platform::setGlobalAllocLimitForTesting(16);
     EXPECT_EQ(dwsLoadWave(wav()), -1);
