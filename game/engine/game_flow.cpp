@@ -63,7 +63,7 @@ void Main_Screen::init_game() {
     game.CarCrashed = 0;
     Load_Level_Data();
     if (vars.Restored != 0) {
-        restoreSavedFlags();
+        if (!vars.LevelUnreadable) restoreSavedFlags();
         vars.Restored = 0;
     }
 }
@@ -128,7 +128,8 @@ void Main_Screen::loadStage(bool wholeLevel) {
     stagestatus->setCaption(wholeLevel && level.EnemyCount == 0
                                 ? QStringLiteral("B")
                                 : QString::number(game.CurrentStage));
-    DrawTrackBitmap();
+    vars.LevelUnreadable = !DrawTrackBitmap();
+    if (vars.LevelUnreadable) return;
 
     if (wholeLevel && vars.Restored != 0) restoreSavedFlags();
 
@@ -179,6 +180,20 @@ void Main_Screen::loadStage(bool wholeLevel) {
                              sf.rad_flag, 0, 0, platform::SRCCOPY);
     }
     platform::DoEvents();
+}
+
+void Main_Screen::stopUnplayableGame() {
+    dws_DClear();
+    dws_MClear();
+    Game_Loop.setEnabled(false);
+    stop_game();
+    game.GameRunning = 0;
+    game.GameOver = 0;
+    game.LevelPending = 0;
+    game.CarCrashed = 0;
+    radar_screen->cls();
+    Picture1->setPicture(sprite_form().intro_picture.image());
+    Picture1->cls();
 }
 
 void Main_Screen::stop_game() {

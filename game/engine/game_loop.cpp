@@ -36,7 +36,7 @@ void Main_Screen::Game_Loop_Timer() {
             Load_Level_Data();
         }
     }
-    if (game.CarCrashed == kOn) crash();
+    if (game.CarCrashed == kOn && !vars.CrashRestarting) crash();
 }
 
 void Main_Screen::crash() {
@@ -76,7 +76,9 @@ void Main_Screen::crash() {
     }
     // The stage restarts with the crash still pending, so the level reader
     // keeps the flag list and the taken flags stay taken.
+    vars.CrashRestarting = true;
     Load_Stage_Data();
+    vars.CrashRestarting = false;
     vars.AnimationBusy = 0;
     game.CarCrashed = 0;
 }

@@ -25,20 +25,26 @@ void reportDamagedLevel(const std::string& path, const QString& what) {
 
 }  // namespace
 
-void Main_Screen::DrawTrackBitmap() {
+bool Main_Screen::DrawTrackBitmap() {
     SpriteForm& sf = sprite_form();
     platform::Picture& track = Entire_Track().track_bitmap;
     game.FlagCount = 0;
 
-    // The whole file is read and checked first, so a damaged file can never
-    // leave the grid half read or the flag list overfilled.
-    const auto data = platform::readFile(game.LevelFilePath);
+    // Only what the format holds is read, and all of it is checked first, so
+    // a damaged file can never leave the grid half read or the flag list
+    // overfilled. A track that cannot be read is never played: on an empty
+    // grid the enemy cars would start on the player's cell.
+    const auto data = platform::readFileHead(game.LevelFilePath, kLevelFileSize);
     if (!data || data->size() < static_cast<size_t>(kLevelFileSize)) {
-        for (auto& column : game.TrackGrid) column.fill(TileCell{});
-        if (game.CarCrashed == 0) game.LastFlagIndex = -1;
-        reportDamagedLevel(game.LevelFilePath, data ? QStringLiteral("is too short")
-                                                    : QStringLiteral("cannot be read"));
-        return;
+        // Stopped before the box: the box handles events, and no tick may run
+        // the game on meanwhile.
+        stopUnplayableGame();
+        platform::MsgBox(
+            QStringLiteral("The level file %1 %2.\rThe game cannot go on.")
+                .arg(QString::fromStdString(game.LevelFilePath),
+                     data ? QStringLiteral("is too short") : QStringLiteral("cannot be read")),
+            platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Vindrel"));
+        return false;
     }
 
     platform::RecordReader in(*data);
@@ -88,6 +94,7 @@ void Main_Screen::DrawTrackBitmap() {
         reportDamagedLevel(
             game.LevelFilePath,
             QStringLiteral("holds more than eleven flags; only the first eleven count"));
+    return true;
 }
 
 }  // namespace vindrel

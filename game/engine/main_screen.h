@@ -53,6 +53,11 @@ struct ScreenVars {
     // handle events while they wait, stop when a load (a new game, a level
     // jump) has replaced the game they belonged to.
     uint32_t loadCount = 0;
+    // The last load met a level file it could not read: the game was stopped.
+    bool LevelUnreadable = false;
+    // A crash is restarting its stage: the ticks inside that load (a message
+    // box of the level reader) must not run the crash again.
+    bool CrashRestarting = false;
 };
 
 class Main_Screen : public platform::Form {
@@ -109,8 +114,9 @@ public:
     void SaveGame();
     void RestoreGame();
 
-    // The level reader.
-    void DrawTrackBitmap();
+    // The level reader. False when the file cannot be read whole: then the
+    // game has been stopped and the player told, and the track is not played.
+    bool DrawTrackBitmap();
 
     // --- ticks -----------------------------------------------------------
     void Game_Loop_Timer();
@@ -154,6 +160,9 @@ private:
     void stageEnd();
     void crash();
     void endOfGame();
+    // Timers off, sound off and the title picture shown, as at the end of a
+    // game, without a game-over box or a high score.
+    void stopUnplayableGame();
     // The actions of the image buttons after their pressed look.
     void newGameButton();
     void optionsButton();

@@ -107,6 +107,16 @@ TEST_F(LevelReader, NewLevelAfterFinishedStageRebuildsTheListWithoutGrey) {
     EXPECT_TRUE(cellShowsTile(10, 10));
 }
 
+// Only what the format holds is read: a "file" without an end reads as its
+// first 2880 bytes (here all zero: tile (0, 0), no flag).
+TEST_F(LevelReader, ReadsOnlyTheBytesOfTheFormat) {
+    game.LevelFilePath = "/dev/zero";
+    EXPECT_TRUE(screen->DrawTrackBitmap());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(game.LastFlagIndex, -1);
+    EXPECT_EQ(game.TrackGrid[19][23].CellType, 0);
+}
+
 struct DamagedCase {
     const char* name;
     std::function<std::vector<uint8_t>()> bytes;
