@@ -46,11 +46,11 @@ void LoadControls() {
     const std::string path = controlFilePath();
     // Opening the record file creates it, empty, when it is missing: writing an
     // empty record does just that. An existing file is never written here.
-    if (!platform::fileExists(path)) platform::writeRecord(path, 1, {});
+    if (!platform::fileExists(path)) platform::replaceFile(path, {});
     std::vector<uint8_t> bytes;
     if (auto rec = platform::readRecord(path, kControlRecordLength, 1)) {
         bytes = std::move(*rec);
-    } else if (auto whole = platform::readFile(path)) {
+    } else if (auto whole = platform::readFileHead(path, kControlRecordLength)) {
         // Shorter than a record: what is there, the rest as cleared.
         bytes = std::move(*whole);
     }
@@ -63,7 +63,9 @@ bool SaveControls(const std::string& carLeftKey, const std::string& carRightKey,
     const std::string path = controlFilePath();
     const auto record =
         encodeControlRecord(carLeftKey, carRightKey, carUpKey, carDownKey, joystickSwitch);
-    if (platform::writeRecord(path, 1, record)) return true;
+    // Written whole beside the old file and renamed over it: never half
+    // written, and a link in its place is never followed.
+    if (platform::replaceRecord(path, 1, record)) return true;
     platform::MsgBox(QString("The player controls could not be saved in %1.\r"
                              "The keys you chose work until you leave the game.")
                          .arg(QString::fromStdString(path)),

@@ -1,5 +1,7 @@
 #include "game_state.h"
 
+#include <limits>
+
 namespace vindrel {
 
 GameState game;
@@ -22,6 +24,16 @@ void fillLevelTable() {
         {"fishbut1.dat", 3, 55, 55, 48},
     };
     for (int level = 1; level <= kLastLevel; ++level) LevelTable[level] = rows[level - 1];
+}
+
+int32_t addedPoints(int32_t score, int32_t points) {
+    const int64_t sum = int64_t{score} + points;
+    return sum > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                     : static_cast<int32_t>(sum);
+}
+
+bool extraCarDue(int32_t score, int32_t extraCarStep) {
+    return int64_t{score} >= int64_t{extraCarStep} * kExtraCarPoints;
 }
 
 }  // namespace vindrel

@@ -123,6 +123,14 @@ struct GameState {
 
 extern GameState game;
 
+// Points and extra cars. The score stops at the largest 32-bit value instead
+// of wrapping round, and the extra-car threshold is counted in 64 bits, so no
+// score and no step (saved or played) can overflow them.
+constexpr int32_t kExtraCarPoints = 30000;
+int32_t addedPoints(int32_t score, int32_t points);
+// An extra car is due while the score has reached ExtraCarStep x 30000.
+bool extraCarDue(int32_t score, int32_t extraCarStep);
+
 // Row 0 is never used; rows 1..25 are filled by the playing screen's load.
 extern std::array<LevelRecord, kLastLevel + 1> LevelTable;
 void fillLevelTable();

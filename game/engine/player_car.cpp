@@ -9,7 +9,6 @@ namespace vindrel {
 
 namespace {
 
-constexpr int kFuelFull = 109;
 constexpr int kFuelEmptyBelow = 22;  // columns at and below 21 do not exist
 constexpr int kGaugeY = 338;
 constexpr int kPointsPerColumn = 29;  // 2500 / 87, rounded
@@ -128,7 +127,7 @@ void Main_Screen::takeFlag(FlagEntry& f) {
     if (f.CellType == kSpecialFlag) game.DoubleScore = kOn;
     ++game.FlagsTaken;
     --game.FlagsLeft;
-    game.Score += game.FlagsTaken * (game.DoubleScore != 0 ? 200 : 100);
+    game.Score = addedPoints(game.Score, game.FlagsTaken * (game.DoubleScore != 0 ? 200 : 100));
     const QString points = numberText(game.FlagsTaken * 100) + QStringLiteral(" Pts");
     flagstatus->setCaption(game.DoubleScore != 0 ? QStringLiteral("2 x") + points : points);
     extraCarCheck();
@@ -137,7 +136,7 @@ void Main_Screen::takeFlag(FlagEntry& f) {
 }
 
 void Main_Screen::extraCarCheck() {
-    if (game.Score < game.ExtraCarStep * 30000) return;
+    if (!extraCarDue(game.Score, game.ExtraCarStep)) return;
     ++game.CarsLeft;
     effect(9);
     ++game.ExtraCarStep;
@@ -152,7 +151,7 @@ void Main_Screen::stageEnd() {
     vars.FuelBonusRunning = true;
     const uint32_t loads = vars.loadCount;
     for (int n = game.FuelLevel; n >= kFuelEmptyBelow; --n) {
-        game.Score += kPointsPerColumn;
+        game.Score = addedPoints(game.Score, kPointsPerColumn);
         extraCarCheck();
         score_label->setCaption(numberText(game.Score));
         platform::BitBlt(*Panel3D1, n, kGaugeY, 1, 4, sprite_form().FUELDEC, 0, 0,
@@ -174,6 +173,7 @@ void Main_Screen::stageEnd() {
 
     const auto nextStage = [this] {
         Load_Stage_Data();
+        if (vars.LevelUnreadable) return;  // the game was stopped
         game.FlagsLeft = static_cast<int16_t>(game.LastFlagIndex + 1);
         Game_Loop.setEnabled(true);
     };

@@ -51,11 +51,40 @@ SaveRecord unpackSaveRecord(const std::vector<uint8_t>& bytes) {
     return r;
 }
 
+namespace {
+
+int untakenFlags(const SaveRecord& r) {
+    int untaken = 0;
+    for (int i = 0; i <= r.LastFlagIndex; ++i) untaken += r.FlagList[i].Taken == 0 ? 1 : 0;
+    return untaken;
+}
+
+}  // namespace
+
 bool saveRecordUsable(const SaveRecord& r) {
-    auto within = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
-    return within(r.Level, 1, kLastLevel) && within(r.Stage, 1, 3) &&
-           within(r.LastFlagIndex, -1, kMaxFlags - 1) && within(r.FlagsLeft, 0, kMaxFlags) &&
-           within(r.FlagsTaken, 0, kMaxFlags) && r.Cars >= 1 && r.Score >= 0;
+    auto within = [](int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; };
+    if (!within(r.Level, 1, kLastLevel) || !within(r.Stage, 1, 3) || r.Cars < 1) return false;
+    // Every track the game plays has a flag, so a saved stage has one too.
+    if (!within(r.LastFlagIndex, 0, kMaxFlags - 1)) return false;
+    // Each flag on the track, a flag or the special flag, taken or not: a
+    // flag the car cannot reach would never let the stage end.
+    int taken = 0;
+    for (int i = 0; i <= r.LastFlagIndex; ++i) {
+        const FlagEntry& f = r.FlagList[i];
+        if (!within(f.CellX, 0, kTrackColumns - 1) || !within(f.CellY, 0, kTrackRows - 1) ||
+            (f.CellType != kFlag && f.CellType != kSpecialFlag) || (f.Taken != 0 && f.Taken != kOn))
+            return false;
+        taken += f.Taken == kOn ? 1 : 0;
+    }
+    // A save in the middle of a flag's taking holds the flag taken and not
+    // yet counted, so one flag more may be left than the list shows.
+    if (!within(r.FlagsLeft, 0, untakenFlags(r) + 1) || !within(r.FlagsTaken, 0, taken) ||
+        (r.DoubleScore != 0 && r.DoubleScore != kOn))
+        return false;
+    // Each flag and each fuel column is followed by the extra-car check, so
+    // the score always lies below the next extra car and at or above the last.
+    return r.Score >= 0 && r.ExtraCarStep >= 1 && !extraCarDue(r.Score, r.ExtraCarStep) &&
+           extraCarDue(r.Score, r.ExtraCarStep - 1);
 }
 
 std::string saveGamePath() {
@@ -66,13 +95,7 @@ std::string damagedSaveGamePath() {
     return platform::joinPath(DataFolder, "\\savegame.bad");
 }
 
-namespace savedgame {
-
-void SaveGame(GameState& g, ScreenVars& vars) {
-    if (platform::MsgBox(QStringLiteral("Do You Want to Save Current Game?"), platform::vbYesNo,
-                         QStringLiteral("Save Game")) != platform::vbYes)
-        return;
-    SaveRecord& r = vars.saveRecord;
+void fillSaveRecord(SaveRecord& r, const GameState& g) {
     r.Score = g.Score;
     r.Level = g.CurrentLevel;
     r.Stage = g.CurrentStage;
@@ -86,9 +109,21 @@ void SaveGame(GameState& g, ScreenVars& vars) {
     // the record held.
     const int last = std::min<int>(g.LastFlagIndex, kMaxFlags - 1);
     for (int i = 0; i <= last; ++i) r.FlagList[i] = g.FlagList[i];
+}
+
+namespace savedgame {
+
+void SaveGame(GameState& g, ScreenVars& vars) {
+    if (platform::MsgBox(QStringLiteral("Do You Want to Save Current Game?"), platform::vbYesNo,
+                         QStringLiteral("Save Game")) != platform::vbYes)
+        return;
+    SaveRecord& r = vars.saveRecord;
+    fillSaveRecord(r, g);
     // A save that cannot be written is not passed over in silence: the player
     // said Yes and would otherwise believe the game kept.
-    if (!platform::writeRecord(saveGamePath(), 1, packSaveRecord(r)))
+    // Written whole beside the old file and renamed over it: a failed save
+    // leaves the previous one, and a link in its place is never followed.
+    if (!platform::replaceRecord(saveGamePath(), 1, packSaveRecord(r)))
         platform::MsgBox(QStringLiteral("The game could not be saved in ") +
                              QString::fromStdString(saveGamePath()) + QStringLiteral("."),
                          platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Save Game"));
@@ -129,8 +164,10 @@ void RestoreGame(GameState& g, ScreenVars& vars) {
     if (!platform::fileExists(path)) return;
     const auto bytes = platform::readRecord(path, kSaveRecordLength, 1);
     if (!bytes) return refuseDamaged(path);
-    const SaveRecord read = unpackSaveRecord(*bytes);
+    SaveRecord read = unpackSaveRecord(*bytes);
     if (!saveRecordUsable(read)) return refuseDamaged(path);
+    // A flag taken but not yet counted when the game was saved counts as done.
+    read.FlagsLeft = static_cast<int16_t>(std::min<int>(read.FlagsLeft, untakenFlags(read)));
     // The record is taken before the question, whatever the answer.
     SaveRecord& r = vars.saveRecord;
     r = read;

@@ -19,9 +19,14 @@ std::vector<uint8_t> packSaveRecord(const SaveRecord& r);
 // Reads the first 110 bytes; a shorter buffer leaves the missing fields 0.
 SaveRecord unpackSaveRecord(const std::vector<uint8_t>& bytes);
 
-// Whether the loaders can use the record: they take its level, stage and
-// flag index as indexes, and its counters as the stage's.
+// Whether the game could have written the record: level and stage in range,
+// a stage with 1 to 11 flags on the track, counters that agree with them, and a score and extra-car
+// step that play could reach together. The loaders take the level, stage and flag index as indexes,
+// and a stage whose counters disagree with its flags never ends.
 bool saveRecordUsable(const SaveRecord& r);
+
+// What a save writes into the record from the game state.
+void fillSaveRecord(SaveRecord& r, const GameState& g);
 
 // The saved game's file, and where a damaged one is put aside.
 std::string saveGamePath();

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -114,6 +115,21 @@ TEST_F(ControlFile, SaveReplacesRecordOneOfALongerFileAndKeepsTheRest) {
     Bytes expected = fixture("arrows_joystick.sav");
     expected.insert(expected.end(), {'x', 'y', 'z'});
     EXPECT_EQ(readBack(), expected);
+}
+
+// A link named control.sav is replaced by the settings, never written
+// through: the file it pointed at keeps every byte.
+TEST_F(ControlFile, SaveReplacesALinkAndLeavesItsTargetAlone) {
+    const std::string target = DataFolder + "/precious.txt";
+    const Bytes precious(300, 'p');
+    std::ofstream(target, std::ios::binary)
+        .write(reinterpret_cast<const char*>(precious.data()),
+               static_cast<std::streamsize>(precious.size()));
+    std::filesystem::create_symlink(target, path());
+    ASSERT_TRUE(SaveControls("Left Arrow", "Right Arrow", "Up Arrow", "Down Arrow", -1));
+    EXPECT_FALSE(std::filesystem::is_symlink(path()));
+    EXPECT_EQ(readBack(), fixture("arrows_joystick.sav"));
+    EXPECT_EQ(platform::readFile(target), precious);
 }
 
 TEST_F(ControlFile, FirstStartCreatesAnEmptyFileAndKeepsTheDefaults) {

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -148,6 +149,24 @@ TEST_F(SavedGame, YesWritesTheStageAndKeepsLaterEntriesOfTheRecord) {
     EXPECT_EQ(boxes[0].title, QStringLiteral("Save Game"));
     EXPECT_EQ(platform::readFile(file()), fixtureBytes());
     EXPECT_EQ(vars.saveRecord.Level, 3);
+}
+
+// A link named savegame.vd is replaced by the saved game, never written
+// through: the file it pointed at keeps every byte.
+TEST_F(SavedGame, ASaveReplacesALinkAndLeavesItsTargetAlone) {
+    fixtureState(*g);
+    vars.saveRecord.FlagList[4] = {9, 9, kFlag, kOn};
+    const std::string target = DataFolder + "/precious.txt";
+    const std::vector<uint8_t> precious(300, 'p');
+    writeBytes(target, precious);
+    std::filesystem::create_symlink(target, file());
+    answers = {platform::vbYes};
+
+    savedgame::SaveGame(*g, vars);
+
+    EXPECT_FALSE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(platform::readFile(file()), fixtureBytes());
+    EXPECT_EQ(platform::readFile(target), precious);
 }
 
 TEST_F(SavedGame, NoWritesNothing) {
@@ -354,7 +373,40 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"FlagsLeftNegative", [](auto& b) { set16(b, 104, -1); }},
                       DamageCase{"FlagsLeft12", [](auto& b) { set16(b, 104, 12); }},
                       DamageCase{"FlagsTakenNegative", [](auto& b) { set16(b, 106, -1); }},
-                      DamageCase{"FlagsTaken12", [](auto& b) { set16(b, 106, 12); }}),
+                      DamageCase{"FlagsTaken12", [](auto& b) { set16(b, 106, 12); }},
+                      // A stage without flags could never end.
+                      DamageCase{"NoFlags",
+                                 [](auto& b) {
+                                     set16(b, 102, -1);
+                                     set16(b, 104, 0);
+                                     set16(b, 106, 0);
+                                 }},
+                      // The score and the extra-car step go together: the
+                      // next car is always still to come and the last one
+                      // was reached.
+                      DamageCase{"ScoreNear2To31WithTheLargestStep",
+                                 [](auto& b) {
+                                     set32(b, 0, 2147483000);
+                                     set32(b, 10, 2147483647);
+                                 }},
+                      DamageCase{"ScoreAtTheNextExtraCar", [](auto& b) { set32(b, 0, 90000); }},
+                      DamageCase{"ScoreBelowTheLastExtraCar", [](auto& b) { set32(b, 0, 59999); }},
+                      DamageCase{"ExtraCarStep0", [](auto& b) { set32(b, 10, 0); }},
+                      DamageCase{"FlagFarOffTheTrack",
+                                 [](auto& b) {
+                                     set16(b, 30, 300);
+                                     set16(b, 32, -7);
+                                 }},
+                      DamageCase{"FlagInColumn20", [](auto& b) { set16(b, 30, 20); }},
+                      DamageCase{"FlagInRow24", [](auto& b) { set16(b, 32, 24); }},
+                      DamageCase{"FlagInColumnMinus1", [](auto& b) { set16(b, 30, -1); }},
+                      DamageCase{"FlagOfARoadCell", [](auto& b) { set16(b, 34, 1); }},
+                      DamageCase{"FlagTakenNeitherOnNorOff", [](auto& b) { set16(b, 36, 1); }},
+                      // Two flags are untaken: with four left the stage never ends.
+                      DamageCase{"FlagsLeftTwoPastTheUntakenFlags",
+                                 [](auto& b) { set16(b, 104, 4); }},
+                      DamageCase{"FlagsTakenPastTheTakenFlags", [](auto& b) { set16(b, 106, 3); }},
+                      DamageCase{"DoubleScoreNeitherOnNorOff", [](auto& b) { set16(b, 108, 1); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class UsableSave : public SavedGame, public ::testing::WithParamInterface<DamageCase> {};
@@ -371,31 +423,87 @@ TEST_P(UsableSave, EdgesOfTheRangesAreOffered) {
     EXPECT_TRUE(platform::fileExists(file()));
 }
 
-INSTANTIATE_TEST_SUITE_P(SavedGame, UsableSave,
-                         ::testing::Values(DamageCase{"Level1", [](auto& b) { set16(b, 4, 1); }},
-                                           DamageCase{"Level25", [](auto& b) { set16(b, 4, 25); }},
-                                           DamageCase{"Stage1", [](auto& b) { set16(b, 6, 1); }},
-                                           DamageCase{"Stage3", [](auto& b) { set16(b, 6, 3); }},
-                                           DamageCase{"OneCarNoScore",
-                                                      [](auto& b) {
-                                                          set16(b, 8, 1);
-                                                          set32(b, 0, 0);
-                                                      }},
-                                           DamageCase{"NoFlags",
-                                                      [](auto& b) {
-                                                          set16(b, 102, -1);
-                                                          set16(b, 104, 0);
-                                                          set16(b, 106, 0);
-                                                      }},
-                                           DamageCase{"ElevenFlags",
-                                                      [](auto& b) {
-                                                          set16(b, 102, 10);
-                                                          set16(b, 104, 11);
-                                                          set16(b, 106, 11);
-                                                      }},
-                                           DamageCase{"LongerFile",
-                                                      [](auto& b) { b.resize(250, 0x5A); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    SavedGame, UsableSave,
+    ::testing::Values(
+        DamageCase{"Level1", [](auto& b) { set16(b, 4, 1); }},
+        DamageCase{"Level25", [](auto& b) { set16(b, 4, 25); }},
+        DamageCase{"Stage1", [](auto& b) { set16(b, 6, 1); }},
+        DamageCase{"Stage3", [](auto& b) { set16(b, 6, 3); }},
+        DamageCase{"OneCarNoScore",
+                   [](auto& b) {
+                       set16(b, 8, 1);
+                       set32(b, 0, 0);
+                       set32(b, 10, 1);
+                   }},
+        DamageCase{"OneFlag",
+                   [](auto& b) {
+                       set16(b, 20, 0);  // untaken
+                       set16(b, 102, 0);
+                       set16(b, 104, 1);
+                       set16(b, 106, 0);
+                   }},
+        DamageCase{"ElevenFlags",
+                   [](auto& b) {
+                       // entries 4 to 10 untaken flags
+                       for (int k = 4; k <= 10; ++k) {
+                           set16(b, 14 + 8 * k, k);
+                           set16(b, 16 + 8 * k, 12);
+                           set16(b, 18 + 8 * k, 4);
+                           set16(b, 20 + 8 * k, 0);
+                       }
+                       set16(b, 102, 10);
+                       set16(b, 104, 9);
+                   }},
+        DamageCase{"ScoreAtTheLastExtraCar", [](auto& b) { set32(b, 0, 60000); }},
+        DamageCase{"ScoreJustBelowTheNextExtraCar", [](auto& b) { set32(b, 0, 89999); }},
+        DamageCase{"HighestScore",
+                   [](auto& b) {
+                       set32(b, 0, 2147483647);
+                       set32(b, 10, 71583);
+                   }},
+        DamageCase{"FlagInTheLastCell",
+                   [](auto& b) {
+                       set16(b, 30, 19);
+                       set16(b, 32, 23);
+                   }},
+        DamageCase{"FlagInTheFirstCell",
+                   [](auto& b) {
+                       set16(b, 30, 0);
+                       set16(b, 32, 0);
+                   }},
+        // Saved while a flag was being taken.
+        DamageCase{"FlagsLeftOnePastTheUntakenFlags", [](auto& b) { set16(b, 104, 3); }},
+        DamageCase{"LongerFile", [](auto& b) { b.resize(250, 0x5A); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Saved while a flag was being taken: the flag is marked taken but not yet
+// counted. The stage goes on counting the flags the list shows untaken, so it
+// ends with its last flag.
+TEST_F(SavedGame, AFlagTakenButNotYetCountedCountsAsDone) {
+    auto bytes = fixtureBytes();
+    set16(bytes, 104, 3);  // two flags untaken
+    writeBytes(file(), bytes);
+    answers = {platform::vbYes};
+    savedgame::RestoreGame(*g, vars);
+    ASSERT_EQ(vars.Restored, kOn);
+    EXPECT_EQ(g->FlagsLeft, 2);
+    EXPECT_EQ(vars.saveRecord.FlagsLeft, 2);
+}
+
+// The points of play never wrap round: at the top the score stays there and
+// no further car comes, however the score and step were reached.
+TEST(Scoring, TheScoreStopsAtTheLargestValueAndTheExtraCarCheckNeverOverflows) {
+    EXPECT_EQ(addedPoints(100, 200), 300);
+    EXPECT_EQ(addedPoints(2147483647 - 200, 200), 2147483647);
+    EXPECT_EQ(addedPoints(2147483647 - 199, 200), 2147483647);
+    EXPECT_EQ(addedPoints(2147483000, 2200), 2147483647);
+    EXPECT_TRUE(extraCarDue(30000, 1));
+    EXPECT_FALSE(extraCarDue(29999, 1));
+    EXPECT_TRUE(extraCarDue(2147483647, 71582));   // 2147460000 points
+    EXPECT_FALSE(extraCarDue(2147483647, 71583));  // would be past the largest score
+    EXPECT_FALSE(extraCarDue(2147483647, 2147483647));
+}
 
 TEST_F(SavedGame, DamagedFileIsDeletedWhenItCannotBePutAside) {
     auto bytes = fixtureBytes();
