@@ -1,5 +1,7 @@
 #include "shell.h"
 
+#include "files.h"
+
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <signal.h>
@@ -168,10 +170,17 @@ int startDetached(const std::string& program) {
 }  // namespace
 
 std::variant<std::string, int> resolveWindowsPath(const std::string& winPath) {
-    const std::vector<std::string> parts = pathParts(winPath);
+    // The caller's own folder is a name of this system, taken as it is (it
+    // may hold a backslash); only the Windows-style part below it is split.
+    const std::string own = appPath();
+    const bool belowOwn =
+        !own.empty() && winPath.size() > own.size() && winPath.compare(0, own.size(), own) == 0 &&
+        (own.back() == '/' || winPath[own.size()] == '\\' || winPath[own.size()] == '/');
+    const std::string below = belowOwn ? winPath.substr(own.size()) : winPath;
+    const std::vector<std::string> parts = pathParts(below);
     if (parts.empty()) return static_cast<int>(ERROR_FILE_NOT_FOUND);
-    const bool absolute = winPath.front() == '\\' || winPath.front() == '/';
-    fs::path here = absolute ? fs::path("/") : fs::path(".");
+    const bool absolute = belowOwn || winPath.front() == '\\' || winPath.front() == '/';
+    fs::path here = belowOwn ? fs::path(own) : absolute ? fs::path("/") : fs::path(".");
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         auto folder = findEntry(here, parts[i], true);
         if (!folder) return static_cast<int>(ERROR_PATH_NOT_FOUND);

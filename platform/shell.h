@@ -38,7 +38,9 @@ intptr_t ShellExecuteA(void* hwnd, const char* operation, const char* file, cons
 
 // The file a Windows-style path names on this system, or the ShellExecuteA
 // error code when no such file exists (ERROR_PATH_NOT_FOUND for a missing
-// folder, ERROR_FILE_NOT_FOUND for a missing file).
+// folder, ERROR_FILE_NOT_FOUND for a missing file). A path that starts with
+// the program's own folder (appPath()) keeps that folder as it is, whatever
+// characters its name holds; only the part after it is split and matched.
 std::variant<std::string, int> resolveWindowsPath(const std::string& winPath);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <cerrno>
 
+#include "platform/files.h"
 #include "platform/shell.h"
 
 using platform::ShellExecuteA;
@@ -92,6 +93,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Resolution{"VINDO\\VINDREL.EXE\\X.EXE", nullptr,
                                  platform::ERROR_PATH_NOT_FOUND},
                       Resolution{"VINDO\\.EXE", nullptr, platform::ERROR_FILE_NOT_FOUND}));
+
+// The launcher's own folder is a name of this system: a backslash in it is
+// part of the name, and only the Windows-style path below it is split.
+TEST(ShellOwnFolder, AFolderNameWithABackslashIsTakenAsItIs) {
+    QTemporaryDir dir;
+    const std::string own = dir.path().toStdString() + "/a\\b";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(own + "/VINDO")));
+    writeFile(QString::fromStdString(own + "/VINDO/vindrel"), "#!/bin/sh\n", 0755);
+    // The folder a split of the whole path would find instead.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("a/b/VINDO")));
+    writeFile(dir.filePath("a/b/VINDO/vindrel"), "#!/bin/sh\n", 0755);
+    platform::setAppPathForTesting(own);
+    const auto got = platform::resolveWindowsPath(own + "\\VINDO\\VINDREL.EXE");
+    platform::setAppPathForTesting("");
+    ASSERT_TRUE(std::holds_alternative<std::string>(got));
+    EXPECT_EQ(std::get<std::string>(got), own + "/VINDO/vindrel");
+}
+
+TEST(ShellOwnFolder, APathOutsideTheOwnFolderIsSplitWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("a/b/VINDO")));
+    writeFile(dir.filePath("a/b/VINDO/vindrel"), "#!/bin/sh\n", 0755);
+    platform::setAppPathForTesting(dir.filePath("elsewhere").toStdString());
+    const auto got =
+        platform::resolveWindowsPath(dir.path().toStdString() + "/a\\b\\VINDO\\VINDREL.EXE");
+    platform::setAppPathForTesting("");
+    ASSERT_TRUE(std::holds_alternative<std::string>(got));
+    EXPECT_EQ(std::get<std::string>(got), dir.filePath("a/b/VINDO/vindrel").toStdString());
+}
 
 TEST_F(ShellFolder, ResultCodesFollowWindows) {
     EXPECT_GT(open("VINDO\\VINDREL.EXE"), 32);
