@@ -124,7 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadSong{"pattern e\nend\npattern b\n play e x256\nend\n"
                 "pattern c\n play b x256\nend\npattern d\n play c x256\nend\n"
                 "track A channel 1\n play d x256 C4/1\n",
-                "the song plays more than"}));
+                "the song plays more than"},
+        // A short song of big chords repeated: each chord note counts, so it
+        // stops at the guard instead of filling the memory with notes.
+        BadSong{"pattern a\n [C4 D4 E4 F4 G4 A4 B4 C5 C4 D4 E4 F4 G4 A4 B4 C5 C4 D4 E4 F4 G4 A4 "
+                "B4 C5 C4 D4 E4 F4 G4 A4 B4 C5 C4 D4 E4 F4 G4 A4 B4 C5 C4 D4 E4 F4 G4 A4 B4 C5 C4 "
+                "D4 E4 F4 G4 A4 B4 C5 C4 D4 E4 F4 G4 A4 B4 C5]/32\nend\n"
+                "pattern b\n play a x256\nend\npattern c\n play b x256\nend\n"
+                "track A channel 1\n play c x4\n",
+                "line 2: the song plays more than"}));
 
 const char* kSongs[] = {"intro_vd", "episode", "fishbut", "madman",
                         "target",   "what_a",  "bonus",   "you_won"};

@@ -92,7 +92,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecipe{"tone at=inf len=1\n", "line 1: not a number"},
                       BadRecipe{"tone at=0 len=1e15\n", "line 1: a tone must end within"},
                       BadRecipe{"length 1e15\ntone at=0 len=1\n", "line 1: length must be"},
-                      BadRecipe{"tone at=0 len=1 seed=-1\n", "line 1: seed must be"}));
+                      BadRecipe{"tone at=0 len=1 seed=-1\n", "line 1: seed must be"},
+                      // Frequencies and depths no phase or noise step can count.
+                      BadRecipe{"tone at=0 len=0.1 wave=noise freq=1e300\n",
+                                "line 1: freq, to, vib, lowpass and lowpass_to must be 0 to "
+                                "100000 Hz"},
+                      BadRecipe{"tone at=0 len=0.1 freq=100001\n", "line 1: freq, to"},
+                      BadRecipe{"tone at=0 len=0.1 freq=440 to=1e300\n", "line 1: freq, to"},
+                      BadRecipe{"tone at=0 len=0.1 freq=440 vib=1e300\n", "line 1: freq, to"},
+                      BadRecipe{"tone at=0 len=0.1 lowpass=4000 lowpass_to=-5\n",
+                                "line 1: freq, to"},
+                      BadRecipe{"tone at=0 len=0.1 vib=5 vibdepth=1e300\n",
+                                "line 1: vibdepth must be -48 to 48 semitones"},
+                      BadRecipe{"tone at=0 len=0.1 vol=1e300\n", "line 1: vol must be"},
+                      BadRecipe{"tone at=0 len=0.1 duty=2\n", "line 1: vol must be"},
+                      BadRecipe{"tone at=0 len=0.1 decay=-1\n", "line 1: vol must be"},
+                      BadRecipe{"volume 1e300\ntone at=0 len=0.1\n", "line 1: volume must be"}));
+
+// The bounds' own edges still make a sound.
+TEST(SfxBounds, TheHighestFrequencyAndDeepestVibratoRender) {
+    const sfx::Recipe r = sfx::parseRecipe(
+        "rate 96000\ntone at=0 len=0.01 wave=noise freq=100000 to=1 vib=100000 vibdepth=-48 "
+        "vol=-16 duty=1\nvolume 16\n");
+    const std::vector<double> samples = sfx::render(r);
+    ASSERT_EQ(samples.size(), 960u);
+    for (double s : samples) EXPECT_TRUE(s >= -1 && s <= 1);
+}
 
 const char* kEffects[] = {"whack_",   "exp2",     "fuellow", "fuelbon", "sonar",
                           "tire_ski", "potato_c", "select",  "blither"};

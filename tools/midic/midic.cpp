@@ -85,7 +85,7 @@ struct Writer {
     int64_t duration = kTicksPerQuarter;
     int velocity = 100;
     int depth = 0;
-    int64_t steps = 0;  // patterns entered and words played, over the whole part
+    int64_t steps = 0;  // patterns entered, words and chord notes played, over the whole part
 
     // Repeats within repeats can multiply to more than any song needs; the
     // count stops them before they run for days.
@@ -149,6 +149,7 @@ struct Writer {
             keys.push_back(s);
         }
         for (const std::string& k : keys) {
+            step(t.line);  // each note of a chord is a note of the song
             bool drum = drumKeys().count(k) != 0;
             int key = keyOf(k, t.line) + (drum ? 0 : transpose);
             if (key < 0 || key > 127) error(t.line, "note moved out of range: " + k);

@@ -12,6 +12,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Effects last a second or two; a longer sound is a slip in the recipe.
 constexpr double kLongestSeconds = 60;
+constexpr double kHighestHertz = 100000;
+constexpr double kDeepestVibrato = 48;  // four octaves either way
+constexpr double kLoudest = 16;         // gains past this only clip
 
 double number(const std::string& s, int line) {
     try {
@@ -76,6 +79,23 @@ Tone parseTone(std::istringstream& words, int line) {
     }
     if (!hasLen || t.len <= 0 || t.at < 0 || t.freq <= 0)
         throw RecipeError("line " + std::to_string(line) + ": a tone needs at>=0, len>0, freq>0");
+    // Far past hearing, and past what the phase and the noise steps can count.
+    auto audible = [](double f) { return f >= 0 && f <= kHighestHertz; };
+    if (!audible(t.freq) || !audible(t.to) || !audible(t.lowpass) || !audible(t.lowpassTo) ||
+        !audible(t.vib))
+        throw RecipeError("line " + std::to_string(line) +
+                          ": freq, to, vib, lowpass and lowpass_to must be 0 to " +
+                          std::to_string(static_cast<int>(kHighestHertz)) + " Hz");
+    if (std::abs(t.vol) > kLoudest || t.duty < 0 || t.duty > 1 || t.attack < 0 || t.release < 0 ||
+        t.decay < 0)
+        throw RecipeError("line " + std::to_string(line) + ": vol must be -" +
+                          std::to_string(static_cast<int>(kLoudest)) + " to " +
+                          std::to_string(static_cast<int>(kLoudest)) +
+                          ", duty 0 to 1, attack, release and decay 0 or more");
+    if (std::abs(t.vibdepth) > kDeepestVibrato)
+        throw RecipeError("line " + std::to_string(line) + ": vibdepth must be -" +
+                          std::to_string(static_cast<int>(kDeepestVibrato)) + " to " +
+                          std::to_string(static_cast<int>(kDeepestVibrato)) + " semitones");
     if (t.at + t.len > kLongestSeconds)
         throw RecipeError("line " + std::to_string(line) + ": a tone must end within " +
                           std::to_string(static_cast<int>(kLongestSeconds)) + " s");
@@ -119,6 +139,10 @@ Recipe parseRecipe(const std::string& text) {
             if (v != 8 && v != 16) throw RecipeError("bits must be 8 or 16");
             r.bits = static_cast<int>(v);
         } else if (head == "volume") {
+            if (std::abs(v) > kLoudest)
+                throw RecipeError("line " + std::to_string(line) + ": volume must be -" +
+                                  std::to_string(static_cast<int>(kLoudest)) + " to " +
+                                  std::to_string(static_cast<int>(kLoudest)));
             r.volume = v;
         } else if (head == "length") {
             if (v > kLongestSeconds)
