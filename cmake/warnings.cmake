@@ -12,3 +12,12 @@ if(VD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The fuzz build (clang): every object is instrumented for libFuzzer's
+# coverage and checked by the sanitizers; the fuzz targets link libFuzzer.
+option(VD_FUZZ "Build the fuzz targets with libFuzzer (clang only)" OFF)
+if(VD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -9,6 +9,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-apps x11-utils alsa-utils sox
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -391,7 +391,7 @@ void rock(QPainter& p) {
     p.drawPolyline(QPolygonF({{13, 22}, {20, 14}, {28, 11}}));
     p.setPen(QPen(ramp(Hue::Brown, 1), 1.2));
     p.drawPolyline(QPolygonF({{28, 11}, {26, 22}, {33, 29}, {31, 40}}));
-    p.drawPolyline(QPolygonF({{26, 22}, {16, 27}}));
+    p.drawPolyline(QPolygonF(QList<QPointF>{{26, 22}, {16, 27}}));
     // Two sharp chips beside it.
     p.setPen(QPen(ramp(Hue::Brown, 1), 1));
     p.setBrush(ramp(Hue::Brown, 6));
