@@ -53,23 +53,16 @@ player_controls::player_controls(QWidget* parent) : platform::Form(parent) {
                          240, 1200, 4455, 255);
 
     optionsFrame = makeFrame(this, QStringLiteral("Control Options"), 360, 1920, 4095, 3135);
-    Check1 = new QCheckBox(QStringLiteral("Joystick Control"), optionsFrame);
-    placeTwips(Check1, 480, 360, 1575, 255);
+    Check1 = makeCheckBox(optionsFrame, QStringLiteral("Joystick Control"), 480, 360, 1575, 255);
     Command1 =
         makeButton(optionsFrame, QStringLiteral("&Calibrate Joystick"), 2280, 240, 1455, 495);
     keyboardFrame =
         makeFrame(optionsFrame, QStringLiteral("Keyboard Settings"), 480, 720, 3255, 2055);
     static const char* const kCaptions[4] = {"Car &Left", "Car &Right", "Car &Up", "Car &Down"};
     for (int k = 0; k < 4; ++k) {
-        keyLabels[k] = new QLabel(QString::fromLatin1(kCaptions[k]), keyboardFrame);
-        QFont bold = dialogFont();
-        bold.setBold(true);
-        keyLabels[k]->setFont(bold);
-        placeTwips(keyLabels[k], 240, 380 + 360 * k, 855, 255);
-        // A drop-down list: the player picks an entry and cannot type.
-        Combo1[k] = new QComboBox(keyboardFrame);
-        Combo1[k]->setEditable(false);
-        placeTwips(Combo1[k], 1080, 360 + 360 * k, 1815, 315);
+        keyLabels[k] = makeBoldLabel(keyboardFrame, QString::fromLatin1(kCaptions[k]), 240,
+                                     380 + 360 * k, 855, 255);
+        Combo1[k] = makeDropDownList(keyboardFrame, 1080, 360 + 360 * k, 1815, 315);
         keyLabels[k]->setBuddy(Combo1[k]);
     }
 

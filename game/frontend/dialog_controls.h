@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -17,7 +19,7 @@ class Form;
 
 namespace vindrel {
 
-// "MS Sans Serif" 8.25 (the system's fallback sans-serif stands in).
+// "MS Sans Serif" 8.25 (Liberation Sans stands in where it is missing).
 QFont dialogFont();
 
 // A dialog window: grey, the dialog font, not shown in the taskbar, no
@@ -34,5 +36,13 @@ QLabel* makeWrappedLabel(QWidget* parent, const QString& text, int left, int top
 // A button; "&" marks its access key.
 QPushButton* makeButton(QWidget* parent, const QString& caption, int left, int top, int width,
                         int height);
+
+QCheckBox* makeCheckBox(QWidget* parent, const QString& caption, int left, int top, int width,
+                        int height);
+// A label in the bold dialog font; "&" marks the access key of its buddy.
+QLabel* makeBoldLabel(QWidget* parent, const QString& caption, int left, int top, int width,
+                      int height);
+// A drop-down list: the player picks an entry and cannot type.
+QComboBox* makeDropDownList(QWidget* parent, int left, int top, int width, int height);
 
 }  // namespace vindrel

@@ -21,11 +21,9 @@ setup_form::setup_form(QWidget* parent) : platform::Form(parent) {
     setTwips(0, 0, 2430, 3480);
 
     musicFrame = makeFrame(this, QStringLiteral("Music"), 480, 120, 1335, 615);
-    music_status = new QCheckBox(QStringLiteral("Enabled"), musicFrame);
-    placeTwips(music_status, 240, 240, 975, 255);
+    music_status = makeCheckBox(musicFrame, QStringLiteral("Enabled"), 240, 240, 975, 255);
     soundFrame = makeFrame(this, QStringLiteral("Sound"), 480, 840, 1335, 615);
-    sound_status = new QCheckBox(QStringLiteral("Enabled"), soundFrame);
-    placeTwips(sound_status, 240, 240, 975, 255);
+    sound_status = makeCheckBox(soundFrame, QStringLiteral("Enabled"), 240, 240, 975, 255);
     Command2 = makeButton(this, QStringLiteral("Player Controls"), 480, 1680, 1335, 495);
     Command1 = makeButton(this, QStringLiteral("OK"), 480, 2640, 1335, 495);
 
