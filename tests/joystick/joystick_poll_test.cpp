@@ -266,9 +266,10 @@ TEST_F(JoystickGame, CalibratingStartsTheCheckProgramWithoutWaitingAndReadsTheMa
     {
         QFile f(QString::fromStdString(program));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\ntouch '%1'\nsleep 20\ntouch '%2'\n")
-                    .arg(started, finished)
-                    .toUtf8());
+        f.write(
+            QStringLiteral("#!/bin/sh\nexec >/dev/null 2>&1\ntouch '%1'\nsleep 20\ntouch '%2'\n")
+                .arg(started, finished)
+                .toUtf8());
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
