@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/joystick.h"
+#include "platform/shell_command.h"
 
 using namespace platform;
 
@@ -126,4 +132,56 @@ TEST_F(JoystickPlatform, TheStateNamesTheStickWithEveryAxisAndButton) {
     EXPECT_EQ(s.name, "Check stick");
     EXPECT_EQ(s.axes, (std::vector<int>{0, 0, 0, -200}));
     EXPECT_EQ(s.buttons, (std::vector<bool>{false, true, false}));
+}
+
+namespace {
+
+struct ShellCase {
+    const char* name;
+    const char* command;
+    bool started;
+};
+void PrintTo(const ShellCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class ShellApplet : public ::testing::TestWithParam<ShellCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QFile f(dir.filePath(kJoystickCheckProgram));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexec >/dev/null 2>&1\ntouch \"$(dirname \"$0\")/ran\"\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        setAppPathForTesting(dir.path().toStdString());
+    }
+    void TearDown() override { setAppPathForTesting(""); }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_P(ShellApplet, StartsTheCheckProgramOnlyForTheJoystickApplet) {
+    EXPECT_EQ(Shell(GetParam().command, vbMinimizedFocus), GetParam().started);
+    if (!GetParam().started) return;
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(dir.filePath("ran")) && clock.elapsed() < 20000) QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(dir.filePath("ran")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ShellApplet,
+    ::testing::Values(
+        ShellCase{"joystick_applet", "rundll32.exe shell32.dll,Control_RunDLL joy.cpl", true},
+        ShellCase{"any_letter_case", "RUNDLL32.EXE SHELL32.DLL,CONTROL_RUNDLL JOY.CPL", true},
+        ShellCase{"another_applet", "rundll32.exe shell32.dll,Control_RunDLL main.cpl", false},
+        ShellCase{"applet_name_alone", "joy.cpl", false}, ShellCase{"empty", "", false}),
+    [](const ::testing::TestParamInfo<ShellCase>& i) { return std::string(i.param.name); });
+
+TEST(ShellAppletMissing, StartsNothingAndShowsNothing) {
+    QTemporaryDir empty;
+    setAppPathForTesting(empty.path().toStdString());
+    EXPECT_FALSE(Shell("rundll32.exe shell32.dll,Control_RunDLL joy.cpl", vbMinimizedFocus));
+    setAppPathForTesting("");
 }
