@@ -88,7 +88,10 @@ void player_controls::Form_Load() {
         list->setCurrentIndex(-1);
     }
     const std::string path = controlFilePath();
-    const auto bytes = platform::fileExists(path) ? platform::readFile(path) : std::nullopt;
+    // Only whether the file holds anything: its record is read by LoadControls.
+    const auto bytes = platform::fileExists(path)
+                           ? platform::readFileHead(path, kControlRecordLength)
+                           : std::nullopt;
     if (bytes && !bytes->empty()) {
         LoadControls();
         const std::array<std::string, 4> stored = {
