@@ -9,7 +9,8 @@
 #   a saved game whose score and extra-car step cannot go together: refused,
 #     put aside, and a new game starts at level 1;
 #   an effect of 11 MB at 1000 Hz: refused at start-up with the toolkit's error;
-#   a link named savegame.vd: the save replaces the link, its target is kept.
+#   a link named savegame.vd to another file: not offered, and the save
+#     replaces the link with a file of its own; the other file is kept.
 #
 # usage: e2e_damaged.sh <game folder> <folder for the screenshots>
 # Exits 77 (skipped) when Xvfb, xdotool or import are not installed.
@@ -61,11 +62,14 @@ vindrel_box() {
   xdotool search --onlyvisible --name '^Vindrel$' 2>/dev/null | grep -vx "${play_win:-none}" | head -1
 }
 box_text_shot() { import -window root "PNG24:$shots/vindrel-damaged-$case_name.png" 2>/dev/null; }
-press_return_in() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+# Keys go to the focused window through XTEST, as a keyboard's would: a key
+# sent to another window is an event Qt may not take.
+send_key() {  # window key
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null
   sleep 0.3
-  xdotool key --window "$1" Return 2>/dev/null
+  xdotool key "$2" 2>/dev/null
 }
+press_return_in() { send_key "$1" Return; }
 answer_box() {  # waits for a box with this title, presses Return in it
   local box
   box=$(find_window "$1" 20)
@@ -79,7 +83,8 @@ answer_vindrel_box() {  # waits for a box named Vindrel beside the playing scree
   wait_until 'box=$(vindrel_box); [ -n "$box" ]' 20 || fail "no message box: $1"
   box_text_shot
   press_return_in "$box"
-  wait_until '[ -z "$(vindrel_box)" ]' 10 || fail "the box did not close: $1"
+  wait_until '! xdotool search --onlyvisible --name "^Vindrel\$" 2>/dev/null | grep -qx "$box"' 10 ||
+    fail "the box did not close: $1"
 }
 
 # A fresh copy of the game's folder and an empty data folder for each case.
@@ -108,14 +113,13 @@ shows_title() { [ "$(pixel $((X + 250)) $((Y + 200)))" = "$title_pixel" ]; }
 car_moves_down() {
   local hero below
   hero=$(pixel $((radar_x + 2)) $((radar_y + 2)))
-  xdotool key --window "$play_win" Down
+  send_key "$play_win" Down
   wait_until '[ "$(pixel $((radar_x + 2)) $((radar_y + 12)))" = "$hero" ]' 10
 }
 quit_game() {  # Esc, Yes to quit, then $1 (Return: Yes, Escape: No) to the save question
   local tries
   for tries in 1 2 3; do  # a key sent while the load still runs may be missed
-    xdotool windowactivate --sync "$play_win" 2>/dev/null
-    xdotool key --window "$play_win" Escape 2>/dev/null
+    send_key "$play_win" Escape
     [ -n "$(find_window "Quit Current Game" 5)" ] && break
   done
   answer_box "Quit Current Game"
@@ -126,9 +130,7 @@ quit_game() {  # Esc, Yes to quit, then $1 (Return: Yes, Escape: No) to the save
   for _ in $(seq 300); do
     box=$(xdotool search --onlyvisible --name '^Save Game$' 2>/dev/null | head -1)
     if [ -n "$box" ]; then
-      xdotool windowactivate --sync "$box" 2>/dev/null
-      sleep 0.3
-      xdotool key --window "$box" "$1" 2>/dev/null
+      send_key "$box" "$1"
       calm=0
     fi
     box=$(vindrel_box)
@@ -173,7 +175,7 @@ answer_vindrel_box "the level's message"
 wait_until shows_title 10 || fail "the title picture is not shown"
 sleep 10  # the enemy cars used to take every car within ten seconds
 [ -z "$(vindrel_box)" ] || fail "another box came: the game went on"
-xdotool key --window "$play_win" Escape
+send_key "$play_win" Escape
 sleep 1
 [ -z "$(xdotool search --onlyvisible --name '^Quit Current Game$' 2>/dev/null)" ] ||
   fail "Esc offered to quit a game that is not running"
@@ -238,6 +240,7 @@ cp "$work/precious.txt" "$work/precious.orig"
 ln -s "$work/precious.txt" "$save"
 start_game
 click_start
+answer_box "Restore Game"  # what the link points at is no saved game
 wait_until game_started || fail "no game"
 car_moves_down || fail "the car does not steer"
 quit_game Return
