@@ -82,11 +82,12 @@ table_window() {
 
 # A saved game at level 1, stage 1 with 5 cars and 12345 points, no flags.
 mkdir -p "$data_home/vindrel"
-python3 -c '
-import struct, sys
-rec = struct.pack("<ihhhi", 12345, 1, 1, 5, 1) + bytes(88) + struct.pack("<hhhh", -1, 0, 0, 0)
-assert len(rec) == 110
-open(sys.argv[1], "wb").write(rec)' "$data_home/vindrel/savegame.vd" || fail "cannot write the saved game"
+save="$data_home/vindrel/savegame.vd"
+{
+  printf '\x39\x30\x00\x00\x01\x00\x01\x00\x05\x00\x01\x00\x00\x00'  # score, level, stage, cars, extra-car step
+  head -c 88 /dev/zero                                                # the flag list
+  printf '\xff\xff\x00\x00\x00\x00\x00\x00'                          # last flag -1, counters 0
+} >"$save" && [ "$(stat -c %s "$save")" = 110 ] || fail "cannot write the saved game"
 
 cd "$game_dir" || fail "no game folder $game_dir"
 launch_game || fail "the playing screen did not open"

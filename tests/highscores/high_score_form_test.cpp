@@ -10,6 +10,7 @@
 
 #include "game/engine/engine_hooks.h"
 #include "game/engine/main_screen.h"
+#include "game/frontend/data_folder.h"
 #include "game/frontend/high_score_form.h"
 #include "game/frontend/high_score_hooks.h"
 #include "high_scores_fixture.h"
@@ -147,6 +148,16 @@ TEST_F(HighScoreWindowTest, MissingTableIsCreatedEmptyAndPrintsTenEmptyEntries) 
             EXPECT_GT(
                 ink(img, QRect(column(col), line(7 + row).top(), 8, line(1).height()), kYellow), 0)
                 << "row " << row << " column " << col << " shows 0";
+}
+
+TEST_F(HighScoreWindowTest, UnreadableTablePrintsAsTenEmptyEntries) {
+    DataFolder = folder + "/gone";
+    const QImage img = shown();
+    EXPECT_FALSE(platform::fileExists(DataFolder + "/hspoints.dat"));
+    EXPECT_GT(ink(img, line(7), kRed), 0);
+    for (int row = 1; row <= 10; ++row)
+        EXPECT_GT(ink(img, QRect(column(40), line(7 + row).top(), 8, line(1).height()), kYellow), 0)
+            << "row " << row;
 }
 
 TEST_F(HighScoreWindowTest, ShowingAgainClearsAndPrintsAnew) {
