@@ -5,6 +5,7 @@
 
 #include "game/controls/control_settings.h"
 #include "game/engine/main_screen.h"
+#include "game/frontend/cheat_code_form.h"
 #include "game/frontend/data_folder.h"
 #include "game/sound/sound.h"
 #include "platform/files.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     sprite_form().load();
     MakeDataFolder();
     LoadKeyBindings();
+    installCheatCodeHooks();
 
     Main_Screen screen;
     screen.Form_Load();
