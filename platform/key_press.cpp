@@ -1,7 +1,6 @@
 #include "key_press.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -39,16 +38,32 @@ int16_t keyAscii(const QKeyEvent& key) {
 
 KeyPressFilter::KeyPressFilter(Form* form, Handler handler)
     : QObject(form), form_(form), handler_(std::move(handler)) {
-    QCoreApplication::instance()->installEventFilter(this);
+    // Watched on the form's own window, not through the application: a form
+    // often opens from a key handler, and an application-wide filter added
+    // while Qt runs its list of them shifts that list, so the key being
+    // handled would reach a filter behind it (the opener's) a second time.
+    // The window exists once the form is shown, and again after Qt makes it
+    // afresh.
+    form_->installEventFilter(this);
+    watchWindow();
 }
 
-KeyPressFilter::~KeyPressFilter() {
-    if (auto* app = QCoreApplication::instance()) app->removeEventFilter(this);
+KeyPressFilter::~KeyPressFilter() = default;
+
+void KeyPressFilter::watchWindow() {
+    QWindow* w = form_->windowHandle();
+    if (!w || w == window_) return;
+    window_ = w;
+    w->installEventFilter(this);
 }
 
 bool KeyPressFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form_) {
+        if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange) watchWindow();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !form_->keyPreview()) return false;
-    if (!watched->isWindowType() || watched != form_->windowHandle()) return false;
+    if (watched != form_->windowHandle()) return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     int16_t ascii = keyAscii(*key);
     if (ascii == 0) return false;

@@ -8,9 +8,12 @@
 // As with the old controls, some keys never reach KeyPress: Tab, which the
 // window's focus handling takes, and Enter while a button has the focus,
 // which the button takes as its press. Keys reach the handler only through
-// the form's window (see KeyPreviewFilter in keys.h).
+// the form's window (see KeyPreviewFilter in keys.h); the filter installs no
+// application-wide event filter.
 
 #include <QObject>
+#include <QPointer>
+#include <QWindow>
 #include <cstdint>
 #include <functional>
 
@@ -31,8 +34,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watchWindow();
+
     Form* form_;
     Handler handler_;
+    QPointer<QWindow> window_;
 };
 
 }  // namespace platform

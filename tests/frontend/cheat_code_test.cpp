@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 #include <string>
 
@@ -615,6 +617,41 @@ TEST_F(F6Key, ACodeLeavesTheDialogOpenForTheNextOne) {
     screen->Form_KeyDown(kF6, 0);
     EXPECT_TRUE(seen);
     EXPECT_NE(screen->vars.Paused, 0);
+}
+
+// F6 typed on the playing screen's window, as the window system delivers it:
+// the key reaches the screen once, however the dialog it opens watches keys.
+TEST_F(F6Key, ATypedF6OpensOneDialog) {
+    screen->show();
+    screen->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), screen->windowHandle());
+    // An application-wide event filter installed now compacts Qt's list of
+    // them: filters that come and go while the key is handled then shift the
+    // screen's key preview along the list, as in the running game.
+    QObject compact;
+    QCoreApplication::instance()->installEventFilter(&compact);
+    int dialogs = 0;
+    poll = std::make_unique<QTimer>();
+    poll->setInterval(0);
+    QObject::connect(poll.get(), &QTimer::timeout, [&dialogs] {
+        auto* shown = qobject_cast<CheatCode_Form*>(QApplication::activeModalWidget());
+        if (shown && shown->isVisible() && !shown->unloaded()) {
+            ++dialogs;
+            shown->CheatCode_Text->setText("MIVWAX0102");
+            shown->Command1->click();
+        }
+    });
+    poll->start();
+    QCoreApplication::postEvent(screen->windowHandle(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier));
+    QCoreApplication::postEvent(screen->windowHandle(),
+                                new QKeyEvent(QEvent::KeyRelease, Qt::Key_F6, Qt::NoModifier));
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    poll->stop();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(game.CurrentStage, 2);
+    EXPECT_EQ(screen->vars.Paused, 0);
 }
 
 }  // namespace
