@@ -7,6 +7,7 @@
 #include "game/controls/controls_hooks.h"
 #include "game/engine/engine_hooks.h"
 #include "game/engine/main_screen.h"
+#include "game/frontend/cheat_code_form.h"
 #include "game/frontend/data_folder.h"
 #include "game/sound/sound.h"
 #include "platform/files.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     callHook(hooks.DetectJoystick);
     MakeDataFolder();
     LoadKeyBindings();
+    installCheatCodeHooks();
 
     Main_Screen screen;
     screen.Form_Load();
