@@ -7,6 +7,7 @@
 #include "game/controls/controls_hooks.h"
 #include "game/engine/engine_hooks.h"
 #include "game/engine/main_screen.h"
+#include "game/frontend/cheat_code_form.h"
 #include "game/frontend/data_folder.h"
 #include "game/frontend/high_score_hooks.h"
 #include "game/sound/sound.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     callHook(hooks.DetectJoystick);
     MakeDataFolder();
     LoadKeyBindings();
+    installCheatCodeHooks();
     installHighScoreHooks();
 
     Main_Screen screen;
