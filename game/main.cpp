@@ -7,7 +7,9 @@
 #include "game/controls/controls_hooks.h"
 #include "game/engine/engine_hooks.h"
 #include "game/engine/main_screen.h"
+#include "game/frontend/cheat_code_form.h"
 #include "game/frontend/data_folder.h"
+#include "game/frontend/high_score_hooks.h"
 #include "game/sound/sound.h"
 #include "platform/files.h"
 
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
     callHook(hooks.DetectJoystick);
     MakeDataFolder();
     LoadKeyBindings();
+    installCheatCodeHooks();
+    installHighScoreHooks();
 
     Main_Screen screen;
     screen.Form_Load();

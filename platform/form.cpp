@@ -36,10 +36,11 @@ void Form::setTwips(int left, int top, int width, int height) {
     height_ = height;
     const int px = left / kTwipsPerPixel, py = top / kTwipsPerPixel;
     const int w = std::max(1, width / kTwipsPerPixel - 2 * kFramePx);
-    const int h = std::max(1, height / kTwipsPerPixel - 2 * kFramePx - kCaptionPx);
+    const int caption = captionBar_ ? kCaptionPx : 0;
+    const int h = std::max(1, height / kTwipsPerPixel - 2 * kFramePx - caption);
     setFixedSize(w, h);
     // Place the client area where a framed window's client would stand.
-    move(px + kFramePx, py + kFramePx + kCaptionPx);
+    move(px + kFramePx, py + kFramePx + caption);
 }
 
 void Form::setClientTwips(int left, int top, int width, int height) {
@@ -51,6 +52,11 @@ void Form::setClientTwips(int left, int top, int width, int height) {
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
                 height / kTwipsPerPixel);
+}
+
+void Form::setNoCaption() {
+    captionBar_ = false;
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
 }
 
 void Form::centre() {

@@ -21,7 +21,7 @@ inline constexpr std::string_view kResourcePrefix = ":/art/";
 // The resource path of a picture: ":/art/" + name + ".png".
 QString resourcePath(std::string_view name);
 
-inline constexpr std::array<PictureSize, 30> kPictures{{
+inline constexpr std::array<PictureSize, 31> kPictures{{
     {"hero_sprites", 200, 84},   {"enemy_sprites0", 200, 84}, {"enemy_sprites1", 200, 84},
     {"enemy_sprites2", 200, 84}, {"enemy_sprites3", 200, 84}, {"explosion", 175, 68},
     {"bckpic", 350, 450},        {"greytile", 50, 50},        {"radtile", 5, 5},
@@ -32,7 +32,12 @@ inline constexpr std::array<PictureSize, 30> kPictures{{
     {"btn_start", 52, 33},       {"btn_options", 52, 33},     {"btn_highscores", 52, 33},
     {"btn_credits", 52, 33},     {"btn_pause", 52, 33},       {"btn_resume", 52, 33},
     {"btn_help", 52, 33},        {"btn_quit", 52, 33},        {"button_pointer", 32, 32},
+    {"hiscore_back", 457, 281},
 }};
+
+// The high-score window's background fills the window's outer size.
+inline constexpr int kHighScoreWidth = 457;
+inline constexpr int kHighScoreHeight = 281;
 
 // The pointer shown over the image buttons: where its finger tip is.
 inline constexpr int kPointerHotSpotX = 8;

@@ -39,6 +39,7 @@ const Expected kExpected[] = {
     {"btn_start", 52, 33},       {"btn_options", 52, 33},     {"btn_highscores", 52, 33},
     {"btn_credits", 52, 33},     {"btn_pause", 52, 33},       {"btn_resume", 52, 33},
     {"btn_help", 52, 33},        {"btn_quit", 52, 33},        {"button_pointer", 32, 32},
+    {"hiscore_back", 457, 281},
 };
 
 void PrintTo(const Expected& e, std::ostream* os) {

@@ -42,6 +42,7 @@ std::vector<NamedPicture> allPictures() {
         {"btn_help", [] { return buttonFace("HELP", "", Hue::Blue); }},
         {"btn_quit", [] { return buttonFace("QUIT", "", Hue::Red); }},
         {"button_pointer", buttonPointer},
+        {"hiscore_back", highScorePicture},
     };
     if (drawings.size() != art::kPictures.size())
         throw std::logic_error("the drawing list and the picture list differ");

@@ -44,6 +44,9 @@ QImage buttonPointer();
 // The title picture (title.cpp).
 QImage introPicture();
 
+// The high-score window's background (highscores.cpp).
+QImage highScorePicture();
+
 struct NamedPicture {
     QString name;
     QImage image;
