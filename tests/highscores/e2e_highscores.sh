@@ -80,13 +80,15 @@ table_window() {
   return 1
 }
 
-# A saved game at level 1, stage 1 with 5 cars and 12345 points, no flags.
+# A saved game at level 1, stage 1 with 5 cars and 12345 points, and the
+# level's first flag (10, 5) still to take: a record the game could write.
 mkdir -p "$data_home/vindrel"
 save="$data_home/vindrel/savegame.vd"
 {
   printf '\x39\x30\x00\x00\x01\x00\x01\x00\x05\x00\x01\x00\x00\x00'  # score, level, stage, cars, extra-car step
-  head -c 88 /dev/zero                                                # the flag list
-  printf '\xff\xff\x00\x00\x00\x00\x00\x00'                          # last flag -1, counters 0
+  printf '\x0a\x00\x05\x00\x04\x00\x00\x00'                          # flag 0: (10, 5), untaken
+  head -c 80 /dev/zero                                                # the rest of the flag list
+  printf '\x00\x00\x01\x00\x00\x00\x00\x00'                          # last flag 0, 1 left, 0 taken
 } >"$save" && [ "$(stat -c %s "$save")" = 110 ] || fail "cannot write the saved game"
 
 cd "$game_dir" || fail "no game folder $game_dir"
