@@ -15,7 +15,7 @@
 namespace vindrel::test {
 namespace {
 
-constexpr int16_t kEsc = 27, kF3 = 114, kSpace = 32, kLeftArrow = 37, kDownArrow = 40;
+constexpr int16_t kEsc = 27, kF3 = 114, kSpace = 32, kDownArrow = 40;
 
 class Handlers : public EngineTest {
 protected:

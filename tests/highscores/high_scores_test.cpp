@@ -329,7 +329,7 @@ protected:
             if (p == path("hspoints.bck") && fails(Step::WriteBackup)) return false;
             return real.replace(p, b);
         };
-        f.rename = [=, this](const std::string& from, const std::string& to) {
+        f.rename = [=](const std::string& from, const std::string& to) {
             if (fails(Step::Swap)) return false;
             return real.rename(from, to);
         };

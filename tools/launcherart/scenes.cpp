@@ -67,7 +67,7 @@ struct Scene {
 };
 
 const QColor kBlack(0, 0, 0), kWhite(255, 255, 255), kGold(255, 204, 0), kRed(204, 0, 0),
-    kGrey(153, 153, 153), kDarkGrey(102, 102, 102);
+    kDarkGrey(102, 102, 102);
 
 void mondrith(const Scene& s) {
     // A castle under the moon on a mountain ridge.
