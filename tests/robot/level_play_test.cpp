@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <cstdlib>
 #include <string>
 
 #include "flow_fixture.h"
@@ -40,7 +41,12 @@ void writeReport(int level, const std::vector<robot::StageResult>& rows) {
 class RobotPlays : public GameFlow, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RobotPlays, EveryStageIsWonWithNoFlagGuarded) {
-    useShippedLevels();
+    // VD_ROBOT_LEVEL_DIR plays drafts from another folder (no report then).
+    const char* drafts = std::getenv("VD_ROBOT_LEVEL_DIR");
+    if (drafts)
+        platform::setAppPathForTesting(drafts);
+    else
+        useShippedLevels();
     const int level = GetParam();
     const int stages = LevelTable[level].EnemyCount == 0 ? 1 : 3;
     std::vector<robot::StageResult> rows;
@@ -50,7 +56,7 @@ TEST_P(RobotPlays, EveryStageIsWonWithNoFlagGuarded) {
         EXPECT_TRUE(r.won) << robot::reportLine(r);
         EXPECT_FALSE(r.guarded) << robot::reportLine(r);
     }
-    writeReport(level, rows);
+    if (!drafts) writeReport(level, rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, RobotPlays, ::testing::Range(1, kLastLevel + 1),
