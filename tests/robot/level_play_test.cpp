@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -38,6 +39,17 @@ void writeReport(int level, const std::vector<robot::StageResult>& rows) {
     platform::replaceFile(kReport.toStdString(), std::vector<uint8_t>(all.begin(), all.end()));
 }
 
+// The cars start on one cell and move as one until the first meets the
+// player's trail: on a good track they part early, and chase as two threats
+// for most of the stage.
+constexpr double kMaxStacked = 0.6;
+
+// Difficulty rises over the game without spikes: the cars a stage may cost
+// the robot grow by one every eight levels (one on levels 1 to 8).
+int maxCrashes(int level) {
+    return 1 + (level - 1) / 8;
+}
+
 class RobotPlays : public GameFlow, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RobotPlays, EveryStageIsWonWithNoFlagGuarded) {
@@ -53,8 +65,11 @@ TEST_P(RobotPlays, EveryStageIsWonWithNoFlagGuarded) {
     for (int stage = 1; stage <= stages; ++stage) {
         rows.push_back(robot::playStage(*screen, level, stage));
         const auto& r = rows.back();
+        std::printf("%s\n", robot::reportLine(r).c_str());
         EXPECT_TRUE(r.won) << robot::reportLine(r);
         EXPECT_FALSE(r.guarded) << robot::reportLine(r);
+        EXPECT_LE(r.stacked, kMaxStacked) << robot::reportLine(r);
+        EXPECT_LE(r.crashes, maxCrashes(level)) << robot::reportLine(r);
     }
     if (!drafts) writeReport(level, rows);
 }

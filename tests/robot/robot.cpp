@@ -241,8 +241,13 @@ private:
                              game.Enemies[e].Direction, game.EnemyStunned[e]);
             std::fprintf(stderr, "\n");
         }
-        if (heading != 0 && heading != game.HeroDirection) screen_.Form_KeyDown(keyFor(heading), 0);
+        if (heading != 0 && heading != game.HeroDirection) press(keyFor(heading));
         maybeStun(enemyT, cellMs);
+    }
+
+    void press(int16_t key) {
+        if (options_.keyLog) options_.keyLog->emplace_back(elapsed(), key);
+        screen_.Form_KeyDown(key, 0);
     }
 
     int untakenFlags() const {
@@ -398,20 +403,21 @@ private:
             if ((car.CellX == cx || car.CellY == cy) && dist <= 2) inLine = true;
         }
         if (!inLine) return;
-        screen_.Form_KeyDown(kSpaceKey, 0);
+        press(kSpaceKey);
         if (game.StunActive != 0) ++r_.stuns;
     }
 
+    // The cars move as one threat while every one of them is on one cell.
+    // (On the three-car level cars 0 and 2 follow the same rule from the same
+    // start, so they never part; the third counts only with them.)
     void sampleStacking() {
         if (game.EnemyCount < 2) return;
         ++samples_;
-        for (int a = 0; a < game.EnemyCount; ++a)
-            for (int b = a + 1; b < game.EnemyCount; ++b)
-                if (game.Enemies[a].CellX == game.Enemies[b].CellX &&
-                    game.Enemies[a].CellY == game.Enemies[b].CellY) {
-                    ++stackedSamples_;
-                    return;
-                }
+        for (int e = 1; e < game.EnemyCount; ++e)
+            if (game.Enemies[e].CellX != game.Enemies[0].CellX ||
+                game.Enemies[e].CellY != game.Enemies[0].CellY)
+                return;
+        ++stackedSamples_;
     }
 
     // A wait with no safe flag while every car stays near one untaken flag.
@@ -425,6 +431,7 @@ private:
         r_.longestBlockedMs = std::max(r_.longestBlockedMs, now - blockedSince_);
         for (int f = 0; f <= game.LastFlagIndex && f < kMaxFlags; ++f) {
             const FlagEntry& flag = game.FlagList[f];
+            // Every car near the flag, the player's car kept farther off.
             bool near = flag.Taken == 0 && game.EnemyCount > 0;
             if (near) {
                 const auto d = distances(cellIndex(flag.CellX, flag.CellY), enemyEnters);
@@ -432,6 +439,9 @@ private:
                     const int k = d[cellIndex(game.Enemies[e].CellX, game.Enemies[e].CellY)];
                     if (k < 0 || k > kGuardCells) near = false;
                 }
+                const auto p = distances(cellIndex(flag.CellX, flag.CellY), drivable);
+                const int k = p[cellIndex(screen_.vars.CurrentX, screen_.vars.CurrentY)];
+                if (k >= 0 && k <= kGuardCells) near = false;
             }
             if (!near) {
                 guardSince_[f] = -1;

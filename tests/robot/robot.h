@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/engine/main_screen.h"
@@ -28,7 +29,7 @@ struct StageResult {
     int flagsTotal = 0;
     int fuelLeft = 0;       // gauge columns left when the last flag was taken (88 full)
     int stuns = 0;          // Space presses that stunned a car
-    double stacked = 0;     // share of the player's moves with two cars on one cell
+    double stacked = 0;     // share of the player's moves with every car on one cell
     int64_t longestBlockedMs = 0;  // longest wait with no safe way to a flag
     bool guarded = false;   // the cars kept a flag out of reach in a loop
     std::string guardedFlag;  // "(c,r)" of that flag
@@ -39,6 +40,8 @@ struct RobotOptions {
     int64_t timeLimitMs = 240000;
     // A wait this long with the cars circling one flag counts as a guard.
     int64_t guardMs = 12000;
+    // When set, every key the robot presses, with its time from the load.
+    std::vector<std::pair<int64_t, int16_t>>* keyLog = nullptr;
 };
 
 // Loads `level` at `stage` on `screen` as a level jump would (a fresh score,

@@ -484,10 +484,11 @@ FAMILY_NOTES = {
 # them, so two cars cannot hold a place for ever; the number is the seed
 # base of the draft that the robot wins.
 REDRAFTED = {
-    "madman_1": 0, "episode2": 100, "madman_2": 400, "what_a_2": 0,
-    "episode3": 400, "what_a_3": 0, "target_3": 0, "madman_3": 800,
-    "fishbut3": 100, "episode4": 0, "madman_4": 0, "madman_5": 500,
-    "fishbut1": 200,
+    "episode1": 600, "madman_1": 0, "what_a_1": 0, "target_1": 0,
+    "fishbut4": 100, "episode2": 2000, "madman_2": 600, "what_a_2": 0,
+    "episode3": 6000, "what_a_3": 100, "target_3": 200, "madman_3": 1900,
+    "fishbut3": 100, "episode4": 0, "madman_4": 1000, "target_4": 300,
+    "what_a_4": 100, "madman_5": 1400, "fishbut1": 10400,
 }
 
 
