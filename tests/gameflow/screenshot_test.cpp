@@ -20,9 +20,9 @@ TEST_F(Screenshot, Level1WithTheEnemyCarsChasing) {
     // The first part of the replayed route: to the flags at (10,5) and
     // (8,6), the enemy cars coming up the left-hand side after the car.
     const std::pair<int64_t, int16_t> route[] = {
-        {0, kRight},   {1498, kDown}, {1868, kLeft},  {2608, kDown},  {2978, kRight},
-        {4088, kDown}, {5198, kLeft}, {5938, kUp},    {6308, kRight}, {6678, kUp},
-        {7048, kDown}, {7418, kLeft}, {7788, kDown},  {8158, kRight}, {9000, 0}};
+        {0, kRight},   {1498, kDown}, {1868, kLeft}, {2608, kDown},  {2978, kRight},
+        {4088, kDown}, {5198, kLeft}, {5938, kUp},   {6308, kRight}, {6678, kUp},
+        {7048, kDown}, {7418, kLeft}, {7788, kDown}, {8158, kRight}, {9000, 0}};
     int64_t now = 0;
     for (auto [at, heading] : route) {
         advance(at - now);

@@ -27,7 +27,8 @@ void writeReport(int level, const std::vector<robot::StageResult>& rows) {
     QDir().mkpath(kReportDir);
     std::string mine;
     for (const auto& r : rows) mine += robot::reportLine(r) + "\n";
-    const QString name = QStringLiteral("%1/level_%2.txt").arg(kReportDir).arg(level, 2, 10, QChar('0'));
+    const QString name =
+        QStringLiteral("%1/level_%2.txt").arg(kReportDir).arg(level, 2, 10, QChar('0'));
     platform::replaceFile(name.toStdString(), std::vector<uint8_t>(mine.begin(), mine.end()));
 
     std::string all = "Robot on every stage (five cars a stage, fuel as in play)\n" +
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, RobotPlays, ::testing::Range(1, kLastLevel + 1
                          [](const ::testing::TestParamInfo<int>& info) {
                              fillLevelTable();
                              const std::string& f = LevelTable[info.param].FileName;
-                             return "L" + std::to_string(info.param) + "_" + f.substr(0, f.find('.'));
+                             return "L" + std::to_string(info.param) + "_" +
+                                    f.substr(0, f.find('.'));
                          });
 
 }  // namespace

@@ -87,11 +87,16 @@ std::array<int, kCells> distances(int from, Open open) {
 
 int16_t keyFor(int16_t dir) {
     switch (dir) {
-        case kLeft: return KeyCodes[0];
-        case kRight: return KeyCodes[1];
-        case kUp: return KeyCodes[2];
-        case kDown: return KeyCodes[3];
-        default: return 0;
+        case kLeft:
+            return KeyCodes[0];
+        case kRight:
+            return KeyCodes[1];
+        case kUp:
+            return KeyCodes[2];
+        case kDown:
+            return KeyCodes[3];
+        default:
+            return 0;
     }
 }
 
@@ -233,9 +238,9 @@ private:
         if (heading == 0) heading = panicHeading(enemyT);
         if (std::getenv("VD_ROBOT_TRACE") && now / 1000 != lastTrace_) {
             lastTrace_ = now / 1000;
-            std::fprintf(stderr, "t=%lld hero=%d,%d dir=%d->%d target=%d blocked=%lld fuel=%d", (long long)now,
-                         game.HeroX, game.HeroY, game.HeroDirection, heading, target,
-                         (long long)blockedFor, game.FuelLevel);
+            std::fprintf(stderr, "t=%lld hero=%d,%d dir=%d->%d target=%d blocked=%lld fuel=%d",
+                         (long long)now, game.HeroX, game.HeroY, game.HeroDirection, heading,
+                         target, (long long)blockedFor, game.FuelLevel);
             for (int e = 0; e < game.EnemyCount; ++e)
                 std::fprintf(stderr, " e%d=%d,%d d%d s%d", e, game.Enemies[e].X, game.Enemies[e].Y,
                              game.Enemies[e].Direction, game.EnemyStunned[e]);
@@ -264,9 +269,7 @@ private:
              const std::array<int64_t, kCells>& enemyT) const {
         const int tick = std::max(1, screen_.Hitime2.interval());
         const int64_t cellMs = int64_t{tick} * kStepsPerCell;
-        auto unsafe = [&](int64_t t, int i) {
-            return margin > -kNever && t + margin >= enemyT[i];
-        };
+        auto unsafe = [&](int64_t t, int i) { return margin > -kNever && t + margin >= enemyT[i]; };
         using Entry = std::pair<int64_t, int>;
         std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
         const int hx = game.HeroX, hy = game.HeroY;
@@ -379,8 +382,8 @@ private:
         int16_t best = 0;
         int64_t bestT = -1;
         for (const auto& [dir, dx, dy] : kMoves) {
-            const bool alongAxis = (dx != 0) == (game.HeroDirection == kLeft ||
-                                                 game.HeroDirection == kRight);
+            const bool alongAxis =
+                (dx != 0) == (game.HeroDirection == kLeft || game.HeroDirection == kRight);
             if (!aligned && !alongAxis) continue;
             const int n = neighbour(here, dx, dy);
             if (n < 0 || !drivable(n)) continue;
@@ -538,8 +541,9 @@ std::string reportLine(const StageResult& r) {
     const std::string file = LevelTable[r.level].FileName;
     const bool bonus = LevelTable[r.level].EnemyCount == 0;
     char buf[200];
-    std::snprintf(buf, sizeof buf, "%5d %-13s %5s %-6s %6.1fs %7d %2d/%-2d %5d %6d %6.0f%% %7.1fs %s",
-                  r.level, file.c_str(), bonus ? "B" : std::to_string(r.stage).c_str(),
+    std::snprintf(buf, sizeof buf,
+                  "%5d %-13s %5s %-6s %6.1fs %7d %2d/%-2d %5d %6d %6.0f%% %7.1fs %s", r.level,
+                  file.c_str(), bonus ? "B" : std::to_string(r.stage).c_str(),
                   r.won ? "won" : "LOST", static_cast<double>(r.ms) / 1000.0, r.crashes,
                   r.flagsTaken, r.flagsTotal, r.fuelLeft, r.stuns, r.stacked * 100.0,
                   static_cast<double>(r.longestBlockedMs) / 1000.0,

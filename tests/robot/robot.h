@@ -23,20 +23,20 @@ struct StageResult {
     int level = 0;
     int stage = 0;
     bool won = false;
-    int64_t ms = 0;         // virtual time from the load to the last flag (or the end)
-    int crashes = 0;        // cars lost (on a bonus level: the one try ended)
-    int flagsTaken = 0;     // flags taken (of flagsTotal)
+    int64_t ms = 0;      // virtual time from the load to the last flag (or the end)
+    int crashes = 0;     // cars lost (on a bonus level: the one try ended)
+    int flagsTaken = 0;  // flags taken (of flagsTotal)
     int flagsTotal = 0;
-    int fuelLeft = 0;       // gauge columns left when the last flag was taken (88 full)
-    int stuns = 0;          // Space presses that stunned a car
-    double stacked = 0;     // share of the player's moves with every car on one cell
+    int fuelLeft = 0;              // gauge columns left at the last flag (88 full; a crash refills)
+    int stuns = 0;                 // Space presses that stunned a car
+    double stacked = 0;            // share of the player's moves with every car on one cell
     int64_t longestBlockedMs = 0;  // longest wait with no safe way to a flag
-    bool guarded = false;   // the cars kept a flag out of reach in a loop
-    std::string guardedFlag;  // "(c,r)" of that flag
+    bool guarded = false;          // the cars kept a flag out of reach in a loop
+    std::string guardedFlag;       // "(c,r)" of that flag
 };
 
 struct RobotOptions {
-    int cars = 5;               // cars for the stage; lost when all are gone
+    int cars = 5;  // cars for the stage; lost when all are gone
     int64_t timeLimitMs = 240000;
     // A wait this long with the cars circling one flag counts as a guard.
     int64_t guardMs = 12000;
