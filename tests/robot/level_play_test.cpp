@@ -75,7 +75,13 @@ TEST_P(RobotPlays, EveryStageIsWonWithNoFlagGuarded) {
     if (!drafts) writeReport(level, rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, RobotPlays, ::testing::Range(1, kLastLevel + 1),
+#ifdef VD_ROBOT_FEW_LEVELS
+const auto kLevels = ::testing::Values(1, 2, 6, 25);
+#else
+const auto kLevels = ::testing::Range(1, kLastLevel + 1);
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Shipped, RobotPlays, kLevels,
                          [](const ::testing::TestParamInfo<int>& info) {
                              fillLevelTable();
                              const std::string& f = LevelTable[info.param].FileName;
