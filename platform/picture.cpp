@@ -16,10 +16,16 @@ void Surface::resizeImage(int width, int height) {
     next.fill(back_);
     QPainter p(&next);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    if (!image_.isNull()) p.drawImage(0, 0, image_);
+    if (!image().isNull()) p.drawImage(0, 0, image());
     p.end();
-    image_ = next;
+    mutableImage() = next;
     changed(QRect(0, 0, width, height));
+}
+
+void Surface::sharePixels(Surface& store) {
+    shared_ = &store;
+    image_ = QImage();  // its own pixels are no longer shown
+    changed(store.image().rect());
 }
 
 void Surface::setPicture(const QImage& picture) {
@@ -28,13 +34,14 @@ void Surface::setPicture(const QImage& picture) {
 }
 
 void Surface::cls() {
-    image_.fill(back_);
+    QImage& image = mutableImage();
+    image.fill(back_);
     if (!picture_.isNull()) {
-        QPainter p(&image_);
+        QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(0, 0, picture_);
     }
-    changed(image_.rect());
+    changed(image.rect());
 }
 
 bool BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
@@ -70,6 +77,12 @@ bool BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
 
     QImage& d = dst.mutableImage();
     const QImage& s = src.image();
+    // Two stores that share their pixels, the same rectangle: every raster
+    // operation here leaves a pixel as it is (x, x AND x, x OR x).
+    if (&d == &s && x == sx && y == sy) {
+        dst.changed(QRect(x, y, w, h));
+        return true;
+    }
     // Copying a store onto itself with overlap needs a snapshot of the source.
     QImage snapshot;
     const QImage* from = &s;

@@ -26,11 +26,18 @@ public:
     virtual ~Surface() = default;
 
     // The pixels drawn on the store.
-    const QImage& image() const { return image_; }
-    QImage& mutableImage() { return image_; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
-    QRgb pixel(int x, int y) const { return image_.pixel(x, y); }
+    const QImage& image() const { return pixels(); }
+    QImage& mutableImage() { return pixels(); }
+    int width() const { return pixels().width(); }
+    int height() const { return pixels().height(); }
+    QRgb pixel(int x, int y) const { return pixels().pixel(x, y); }
+
+    // From now on this store holds its pixels in `store`'s: what is drawn on
+    // either is on both, and a copy of the whole of one onto the other copies
+    // nothing. An on-screen store that shares the off-screen frame it is shown
+    // from so gets each frame without a copy of its own. `store` must outlive
+    // this one.
+    void sharePixels(Surface& store);
 
     // Resizes the drawing area, keeping what fits.
     void resizeImage(int width, int height);
@@ -50,7 +57,11 @@ public:
     virtual void changed(const QRect& rect) { (void)rect; }
 
 private:
+    QImage& pixels() { return shared_ ? shared_->image_ : image_; }
+    const QImage& pixels() const { return shared_ ? shared_->image_ : image_; }
+
     QImage image_;
+    Surface* shared_ = nullptr;
     QImage picture_;
     QRgb back_ = 0xFF000000;
 };
