@@ -77,7 +77,8 @@ struct CpuSpan {
 };
 
 // Handles events for ms of wall time, or until done() holds.
-void run(double ms, const std::function<bool()>& done = [] { return false; }) {
+void run(
+    double ms, const std::function<bool()>& done = [] { return false; }) {
     const double end = nowUs() + ms * 1000;
     while (nowUs() < end && !done()) platform::WaitEvents(10);
 }
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
             // its CPU use is the process's over that tick.
             if (t1 - t0 > 1e6) {
                 span.print(p.timer == &s.Hitime2 ? "stage end: fuel count + next stage"
-                                                        : "crash: explosion + stage restart");
+                                                 : "crash: explosion + stage restart");
             } else if (s.vars.loadCount != loads) {
                 p.longestLoad = std::max(p.longestLoad, t1 - t0);
                 ++p.loads;
@@ -245,11 +246,12 @@ int main(int argc, char** argv) {
         span.print("running game (10 s)");
     }
     record = false;
-    std::printf("\ntimers during the game (ms)      n   interval p50    p99   handler p50    p99    max\n");
+    std::printf(
+        "\ntimers during the game (ms)      n   interval p50    p99   handler p50    p99    max\n");
     for (auto& p : probes) {
         if (p.intervals.empty()) continue;
-        std::printf("  %-22s %5zu   %11.2f %7.2f   %11.3f %6.3f %6.3f\n", p.name, p.intervals.size(),
-                    pct(p.intervals, 0.5) / 1e3, pct(p.intervals, 0.99) / 1e3,
+        std::printf("  %-22s %5zu   %11.2f %7.2f   %11.3f %6.3f %6.3f\n", p.name,
+                    p.intervals.size(), pct(p.intervals, 0.5) / 1e3, pct(p.intervals, 0.99) / 1e3,
                     pct(p.durations, 0.5) / 1e3, pct(p.durations, 0.99) / 1e3,
                     pct(p.durations, 1.0) / 1e3);
     }

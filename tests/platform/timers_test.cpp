@@ -129,7 +129,8 @@ TEST(RealClock, WaitEventsWakesForAnEventAndHandlesIt) {
     bool handled = false;
     std::thread poster([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        QMetaObject::invokeMethod(&receiver, [&] { handled = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &receiver, [&] { handled = true; }, Qt::QueuedConnection);
     });
     const int64_t t0 = nowMs();
     while (!handled && nowMs() - t0 < 20000) WaitEvents(10000);
