@@ -48,6 +48,21 @@ std::string loadAverage() {
     return line;
 }
 
+// Resident and peak resident memory of this process.
+std::string memory() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    std::string out;
+    char line[256];
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmRSS:", 6) == 0 || std::strncmp(line, "VmHWM:", 6) == 0) {
+            line[std::strcspn(line, "\n")] = 0;
+            out += line;
+            out += "  ";
+        }
+    if (f) std::fclose(f);
+    return out + "\n";
+}
+
 double nowUs() {
     return wall.nsecsElapsed() / 1e3;
 }
@@ -303,6 +318,7 @@ int main(int argc, char** argv) {
     std::printf("  %-22s %5zu   %8.2f\n", "Load_Stage_Data alone", stageLoads.size(),
                 pct(stageLoads, 1.0) / 1e3);
 
+    std::printf("memory after the game: %s", memory().c_str());
     std::printf("load at end: %s", loadAverage().c_str());
     s.stop_game();
     s.Game_Loop.setEnabled(false);
