@@ -1,8 +1,11 @@
 #include "picture.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+
+#include "x11_presenter.h"
 
 namespace platform {
 
@@ -128,12 +131,59 @@ PictureBox::PictureBox(QWidget* parent, int x, int y, int width, int height, int
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// The drawing area of a box that presents directly: a native window that
+// Qt leaves to us; an expose puts the box's pixels on it again.
+class ScreenArea : public QWidget {
+public:
+    explicit ScreenArea(PictureBox* box) : QWidget(box), box_(box) {
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(box->borderWidth(), box->borderWidth(), box->Surface::width(),
+                    box->Surface::height());
+    }
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override { box_->present(e->rect()); }
+
+private:
+    PictureBox* box_;
+};
+
+PictureBox::~PictureBox() = default;
+
+bool PictureBox::presentDirectly() {
+    if (presenter_) return true;
+    if (qEnvironmentVariableIsSet("VD_NO_DIRECT_PRESENT")) return false;
+    auto* area = new ScreenArea(this);
+    presenter_ = X11Presenter::create(area->winId(), Surface::width(), Surface::height());
+    if (!presenter_) {
+        delete area;
+        return false;
+    }
+    screen_ = area;
+    return true;
+}
+
+void PictureBox::present(const QRect& rect) {
+    if (presenter_) presenter_->present(image(), rect);
+}
+
 void PictureBox::exposed() {
     if (!autoRedraw_ && onPaint) onPaint();
 }
 
 void PictureBox::changed(const QRect& rect) {
-    update(rect.translated(borderWidth(), borderWidth()));
+    // Straight onto the screen once it is there; a window not yet shown gets
+    // its pixels when it is exposed.
+    if (screen_ && screen_->isVisible())
+        present(rect);
+    else if (!screen_)
+        update(rect.translated(borderWidth(), borderWidth()));
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

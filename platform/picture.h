@@ -10,8 +10,12 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace platform {
+
+class X11Presenter;
+class ScreenArea;
 
 enum RasterOp : uint32_t {
     SRCCOPY = 0x00CC0020,
@@ -103,15 +107,28 @@ public:
 
     int borderWidth() const { return border_; }
 
+    // For a box that shows a new frame every few milliseconds: what is drawn
+    // on it goes straight onto the screen at once, in one copy, where the
+    // display allows (an X server with shared memory); elsewhere the box
+    // keeps painting through Qt. True when it goes straight to the screen.
+    bool presentDirectly();
+
     void changed(const QRect& rect) override;
+
+    ~PictureBox() override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
+    friend class ScreenArea;
+    void present(const QRect& rect);
+
     bool autoRedraw_ = false;
     int border_ = 0;
+    QWidget* screen_ = nullptr;  // the native window the pixels go onto
+    std::unique_ptr<X11Presenter> presenter_;
 };
 
 }  // namespace platform

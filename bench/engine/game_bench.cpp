@@ -219,26 +219,35 @@ int main(int argc, char** argv) {
                 pct(compose, 0.5), pct(compose, 0.5) / mp);
     std::printf("  render tick (with paint)   p50 %7.1f us  = %4.2f x memcpy pair   p99 %7.1f us\n",
                 pct(tick, 0.5), pct(tick, 0.5) / mp, pct(tick, 0.99));
-    // The paint alone, straight from the shown frame: the drawing into the
-    // window's backing store, then its hand-over to the X server.
+    // The parts of a frame one by one: the composition off screen, the
+    // hand-over of the frame to the window, the yield that ends a frame.
     {
-        std::vector<double> repaint, draw;
+        std::vector<double> comp, show, yield, qtPaint;
         QImage backing(500, 400, QImage::Format_ARGB32_Premultiplied);
         for (int i = 0; i < 200; ++i) {
             double t = nowUs();
-            s.Picture1->repaint();
-            repaint.push_back(nowUs() - t);
+            s.composeFrame();
+            comp.push_back(nowUs() - t);
+            t = nowUs();
+            s.showFrame();
+            show.push_back(nowUs() - t);
+            t = nowUs();
+            platform::DoEvents();
+            yield.push_back(nowUs() - t);
             t = nowUs();
             {
                 QPainter p(&backing);
                 p.drawImage(0, 0, sprite_form().Picture1_work.image());
             }
-            draw.push_back(nowUs() - t);
+            qtPaint.push_back(nowUs() - t);
             run(15);
         }
-        std::printf("  repaint of the track window p50 %7.1f us  p99 %7.1f us\n", pct(repaint, 0.5),
-                    pct(repaint, 0.99));
-        std::printf("  its drawImage alone         p50 %7.1f us\n", pct(draw, 0.5));
+        std::printf("  composition alone          p50 %7.1f us\n", pct(comp, 0.5));
+        std::printf("  frame onto the window      p50 %7.1f us  p99 %7.1f us\n", pct(show, 0.5),
+                    pct(show, 0.99));
+        std::printf("  yield after it             p50 %7.1f us\n", pct(yield, 0.5));
+        std::printf("  (a Qt paint's drawImage    p50 %7.1f us, for comparison)\n",
+                    pct(qtPaint, 0.5));
     }
     probes[0].timer->onTimer = [&p = probes[0], &s, &record] {
         const double t0 = nowUs();

@@ -112,14 +112,18 @@ TEST(RealClock, HandlerThatYieldsReceivesItsOwnEventsAndOthers) {
     EXPECT_GE(fastCount, 3);
 }
 
-// A wait's yield sleeps until its end when nothing happens...
+// A wait's yield sleeps until its end when nothing happens: a wait of 40 ms
+// takes a handful of yields, not the thousands of a yield that never blocks.
 TEST(RealClock, WaitEventsWithNothingPendingSleepsUntilItsEnd) {
     virtualclock::disable();
-    const int64_t t0 = nowMs();
-    WaitEvents(40);
-    const int64_t slept = nowMs() - t0;
+    const int64_t end = nowMs() + 40;
+    int yields = 0;
+    for (int64_t now = nowMs(); now < end; now = nowMs()) {
+        WaitEvents(end - now);
+        ++yields;
+    }
     virtualclock::enable();
-    EXPECT_GE(slept, 35);
+    EXPECT_LE(yields, 20);
 }
 
 // ...and wakes for the first event, from this thread or another, which it handles.
