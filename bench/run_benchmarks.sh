@@ -40,4 +40,7 @@ rm -rf "${data_home:?}"/*
 
 echo "== the game on the real path =="
 "$build/bench/engine/bench_game" "$game_dir" || fail "bench_game"
+
+echo "== one frame, Google Benchmark =="
+"$build/bench/engine/bench_engine" --benchmark_min_time=0.5 || fail "bench_engine"
 echo "machine: load $(cut -d' ' -f1-3 /proc/loadavg)"
