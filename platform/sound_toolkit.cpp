@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -271,6 +272,9 @@ void SongLoader::run() {
                 job = std::exchange(request_, Request{});
         }
         for (Mix_Music* m : done) Mix_FreeMusic(m);
+        // A song's synthesizer holds its own copy of the soundfont: what it
+        // freed goes back to the system, not into this thread's heap.
+        if (!done.empty()) malloc_trim(0);
         if (!job.pending) {
             std::lock_guard<std::mutex> lock(queueMutex_);
             if (quit_ && toFree_.empty()) return;

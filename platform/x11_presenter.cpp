@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace platform {
 
@@ -24,7 +25,9 @@ struct X11Presenter::Impl {
     uint8_t depth = 0;
     uint8_t completion = 0;  // the event code of ShmCompletion
     int width = 0, height = 0;
-    Buffer buffers[2];
+    // One buffer: the server has read it long before the next frame, and
+    // only when it has fallen a whole frame behind does a frame wait for it.
+    Buffer buffers[1];
     int next = 0;
 
     ~Impl() {
@@ -139,7 +142,7 @@ void X11Presenter::present(const QImage& image, const QRect& rect) {
                       0);
     xcb_flush(d.c);
     b.busy = true;
-    d.next ^= 1;
+    d.next = (d.next + 1) % static_cast<int>(std::size(d.buffers));
 }
 
 }  // namespace platform

@@ -4,10 +4,10 @@
 //
 // Qt's own path to an X window copies a widget's picture into the window's
 // backing store and, before each paint over what it last handed over, waits
-// for a reply from the X server. Here the picture goes into one of two shared
-// memory buffers and the server is asked to put it on the window, on a
-// connection of our own, without waiting: the server says when it has read a
-// buffer, and by the time that buffer is needed again it has long done so.
+// for a reply from the X server. Here the picture goes into a shared memory
+// buffer and the server is asked to put it on the window, on a connection of
+// our own, without waiting: the server says when it has read the buffer, and
+// by the time the next frame needs it, it has long done so.
 
 #include <QImage>
 #include <QPoint>
