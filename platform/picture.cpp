@@ -31,6 +31,28 @@ void Surface::sharePixels(Surface& store) {
     changed(store.image().rect());
 }
 
+QImage& Surface::mutableImage() {
+    Surface& o = owner();
+    if (o.beforeDraw_) o.beforeDraw_();
+    return o.image_;
+}
+
+void Surface::placePixels(uchar* memory, qsizetype bytesPerLine, std::function<void()> beforeDraw) {
+    Surface& o = owner();
+    QImage placed(memory, o.image_.width(), o.image_.height(), bytesPerLine, QImage::Format_RGB32);
+    for (int y = 0; y < placed.height(); ++y)
+        std::memcpy(placed.scanLine(y), o.image_.constScanLine(y),
+                    static_cast<size_t>(placed.width()) * 4);
+    o.image_ = placed;
+    o.beforeDraw_ = std::move(beforeDraw);
+}
+
+void Surface::releasePixels() {
+    Surface& o = owner();
+    o.beforeDraw_ = nullptr;
+    o.image_ = o.image_.copy();
+}
+
 void Surface::setPicture(const QImage& picture) {
     picture_ = picture.convertToFormat(QImage::Format_RGB32);
     cls();
@@ -154,7 +176,9 @@ private:
     PictureBox* box_;
 };
 
-PictureBox::~PictureBox() = default;
+PictureBox::~PictureBox() {
+    if (placed_) placed_->releasePixels();  // before the presenter's memory goes
+}
 
 bool PictureBox::presentDirectly() {
     if (presenter_) return true;
@@ -166,6 +190,12 @@ bool PictureBox::presentDirectly() {
         return false;
     }
     screen_ = area;
+    // The frame is composed straight into the memory the server reads: the
+    // frame reaches the window with no copy of its own.
+    X11Presenter* presenter = presenter_.get();
+    placePixels(presenter->memory(), presenter->bytesPerLine(),
+                [presenter] { presenter->waitUntilRead(); });
+    placed_ = &owner();
     return true;
 }
 

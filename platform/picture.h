@@ -31,7 +31,8 @@ public:
 
     // The pixels drawn on the store.
     const QImage& image() const { return pixels(); }
-    QImage& mutableImage() { return pixels(); }
+    // For drawing on the pixels (waits first where they are being shown).
+    QImage& mutableImage();
     int width() const { return pixels().width(); }
     int height() const { return pixels().height(); }
     QRgb pixel(int x, int y) const { return pixels().pixel(x, y); }
@@ -42,6 +43,13 @@ public:
     // from so gets each frame without a copy of its own. `store` must outlive
     // this one.
     void sharePixels(Surface& store);
+
+    // Moves the pixels (of the store whose pixels these are) into memory
+    // owned elsewhere, rows bytesPerLine apart, large enough for them;
+    // beforeDraw runs before each drawing on them. releasePixels moves them
+    // back into memory of the store's own.
+    void placePixels(uchar* memory, qsizetype bytesPerLine, std::function<void()> beforeDraw);
+    void releasePixels();
 
     // Resizes the drawing area, keeping what fits.
     void resizeImage(int width, int height);
@@ -60,12 +68,17 @@ public:
     // Called after pixels changed inside rect.
     virtual void changed(const QRect& rect) { (void)rect; }
 
+protected:
+    // The store whose pixels these are.
+    Surface& owner() { return shared_ ? *shared_ : *this; }
+
 private:
     QImage& pixels() { return shared_ ? shared_->image_ : image_; }
     const QImage& pixels() const { return shared_ ? shared_->image_ : image_; }
 
     QImage image_;
     Surface* shared_ = nullptr;
+    std::function<void()> beforeDraw_;
     QImage picture_;
     QRgb back_ = 0xFF000000;
 };
@@ -124,6 +137,7 @@ protected:
 private:
     friend class ScreenArea;
     void present(const QRect& rect);
+    Surface* placed_ = nullptr;  // the store whose pixels live in the presenter's memory
 
     bool autoRedraw_ = false;
     int border_ = 0;

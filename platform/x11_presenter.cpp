@@ -47,7 +47,10 @@ struct X11Presenter::Impl {
             xcb_generic_event_t* e =
                 waitFor && waitFor->busy ? xcb_wait_for_event(c) : xcb_poll_for_event(c);
             if (!e) return;  // none pending, or the connection broke
-            if ((e->response_type & 0x7F) == completion) {
+            if (e->response_type == 0) {
+                // A put that failed (the window went away): nothing is read.
+                for (Buffer& b : buffers) b.busy = false;
+            } else if ((e->response_type & 0x7F) == completion) {
                 const auto* done = reinterpret_cast<xcb_shm_completion_event_t*>(e);
                 for (Buffer& b : buffers)
                     if (b.seg == done->shmseg) b.busy = false;
@@ -122,18 +125,34 @@ std::unique_ptr<X11Presenter> X11Presenter::create(unsigned long window, int wid
     return std::unique_ptr<X11Presenter>(new X11Presenter(std::move(d)));
 }
 
+uchar* X11Presenter::memory() const {
+    return impl_->buffers[0].addr;
+}
+
+qsizetype X11Presenter::bytesPerLine() const {
+    return static_cast<qsizetype>(impl_->width) * 4;
+}
+
+void X11Presenter::waitUntilRead() {
+    Impl& d = *impl_;
+    if (!d.buffers[0].busy || xcb_connection_has_error(d.c)) return;
+    d.collect(nullptr);
+    d.collect(&d.buffers[0]);
+}
+
 void X11Presenter::present(const QImage& image, const QRect& rect) {
     Impl& d = *impl_;
     const QRect r = rect & image.rect() & QRect(0, 0, d.width, d.height);
     if (r.isEmpty() || image.depth() != 32 || xcb_connection_has_error(d.c)) return;
     d.collect(nullptr);
     Impl::Buffer& b = d.buffers[d.next];
-    d.collect(&b);       // at once unless the server is two frames behind
+    d.collect(&b);       // at once unless the server is a frame behind
     if (b.busy) return;  // the connection broke
     const size_t stride = static_cast<size_t>(d.width) * 4;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(b.addr + y * stride + r.left() * 4, image.constScanLine(y) + r.left() * 4,
-                    static_cast<size_t>(r.width()) * 4);
+    if (image.constBits() != b.addr || static_cast<size_t>(image.bytesPerLine()) != stride)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(b.addr + y * stride + r.left() * 4, image.constScanLine(y) + r.left() * 4,
+                        static_cast<size_t>(r.width()) * 4);
     xcb_shm_put_image(d.c, d.window, d.gc, static_cast<uint16_t>(d.width),
                       static_cast<uint16_t>(d.height), static_cast<uint16_t>(r.left()),
                       static_cast<uint16_t>(r.top()), static_cast<uint16_t>(r.width()),

@@ -26,8 +26,17 @@ public:
     X11Presenter& operator=(const X11Presenter&) = delete;
 
     // Puts the rectangle `rect` of `image` (32-bit pixels, at most the
-    // presenter's size) onto the window at the same place.
+    // presenter's size) onto the window at the same place. An image that
+    // lies in the presenter's own memory goes to the server as it is.
     void present(const QImage& image, const QRect& rect);
+
+    // The shared memory the server reads from (width x height pixels), for
+    // pictures drawn there to begin with; draw on it only after
+    // waitUntilRead(), which returns at once unless the server has not yet
+    // read the last frame presented from it.
+    uchar* memory() const;
+    qsizetype bytesPerLine() const;
+    void waitUntilRead();
 
     struct Impl;
 
