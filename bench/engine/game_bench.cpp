@@ -198,26 +198,28 @@ int main(int argc, char** argv) {
     game.Enemies[0] = {10, 12, 520, 610, kDown, 0, 0};
     game.Enemies[1] = {8, 10, 400, 500, kUp, 0, 0};
     game.Enemies[2] = {12, 14, 600, 700, kRight, 0, 0};
-    std::vector<double> tick, compose, pair;
+    // Ticks alternate: a render tick, or the memcpy pair, each after the
+    // same 15 ms of other work, so both meet the caches alike.
+    std::vector<double> tick, pair, warmPair;
+    int n = 0;
     s.Hitime1.onTimer = [&] {
+        if (n++ % 2) {
+            pair.push_back(memcpyPairUs());
+            warmPair.push_back(memcpyPairUs());
+            return;
+        }
         const double t0 = nowUs();
         s.Hitime1_Timer();
         tick.push_back(nowUs() - t0);
-        const double t1 = nowUs();
-        s.composeFrame();
-        s.showFrame();
-        compose.push_back(nowUs() - t1);
-        pair.push_back(memcpyPairUs());
     };
     s.Hitime1.setEnabled(true);
     run(4000);
     s.Hitime1.setEnabled(false);
-    const double mp = pct(pair, 0.5);
-    std::printf("\nframes (%zu render ticks at 15 ms, xcb)\n", tick.size());
-    std::printf("  memcpy pair 2 x 800000 B    p50 %7.1f us\n", mp);
-    std::printf("  composition + show         p50 %7.1f us  = %4.2f x memcpy pair\n",
-                pct(compose, 0.5), pct(compose, 0.5) / mp);
-    std::printf("  render tick (with paint)   p50 %7.1f us  = %4.2f x memcpy pair   p99 %7.1f us\n",
+    const double mp = pct(pair, 0.5), warm = pct(warmPair, 0.5);
+    std::printf("\nframes (%zu render ticks at 30 ms, xcb)\n", tick.size());
+    std::printf("  memcpy pair 2 x 800000 B    p50 %7.1f us   (at once again, warm: %.1f us)\n", mp,
+                warm);
+    std::printf("  render tick                p50 %7.1f us  = %4.2f x memcpy pair   p99 %7.1f us\n",
                 pct(tick, 0.5), pct(tick, 0.5) / mp, pct(tick, 0.99));
     // The parts of a frame one by one: the composition off screen, the
     // hand-over of the frame to the window, the yield that ends a frame.
