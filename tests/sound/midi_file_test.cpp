@@ -239,6 +239,7 @@ TEST_F(SongPlay, ADamagedSongIsRefusedWithBadMPlayAndNothingPlays) {
     play.Path = path.c_str();
     EXPECT_EQ(platform::dws_MPlay(play), 0);
     EXPECT_EQ(platform::dws_ErrNo(), platform::dws_M_BADMPLAY);
+    platform::soundtest::waitForSong();
     EXPECT_FALSE(platform::soundtest::songPlaying());
 }
 
@@ -247,6 +248,7 @@ TEST_F(SongPlay, AWholeSongStillPlays) {
     platform::MPlayRecord play;
     play.Path = path.c_str();
     EXPECT_EQ(platform::dws_MPlay(play), -1);
+    platform::soundtest::waitForSong();
     EXPECT_TRUE(platform::soundtest::songPlaying());
 }
 
