@@ -110,11 +110,11 @@ start_game() {  # starts the game and waits for the playing screen
 click_start() { xdotool mousemove "$start_x" "$start_y" click 1; }
 game_started() { [ "$(pixel $((X + 250)) $((Y + 200)))" != "$title_pixel" ]; }
 shows_title() { [ "$(pixel $((X + 250)) $((Y + 200)))" = "$title_pixel" ]; }
-car_moves_down() {
-  local hero below
+car_steers() {  # two cells right of the start is open road on level 1
+  local hero
   hero=$(pixel $((radar_x + 2)) $((radar_y + 2)))
-  send_key "$play_win" Down
-  wait_until '[ "$(pixel $((radar_x + 2)) $((radar_y + 12)))" = "$hero" ]' 10
+  send_key "$play_win" Right
+  wait_until '[ "$(pixel $((radar_x + 12)) $((radar_y + 2)))" = "$hero" ]' 10
 }
 quit_game() {  # Esc, Yes to quit, then $1 (Return: Yes, Escape: No) to the save question
   local tries
@@ -158,7 +158,7 @@ start_game
 click_start
 answer_vindrel_box "the song's error"
 wait_until game_started || fail "no game after the song's error"
-car_moves_down || fail "the car does not steer after the song's error"
+car_steers || fail "the car does not steer after the song's error"
 quit_game Escape
 kill -0 "$game_pid" 2>/dev/null || fail "the game is gone"
 echo "song: refused with a message, the game played and ended"
@@ -202,7 +202,7 @@ answer_box "Restore Game"
 wait_until game_started || fail "no new game after the damaged saved game"
 cmp -s "$work/bad-record" "$work/data/vindrel/savegame.bad" || fail "the damaged record was not put aside"
 [ ! -e "$save" ] || fail "the damaged saved game is still offered"
-car_moves_down || fail "the new game does not steer"
+car_steers || fail "the new game does not steer"
 echo "saved game: refused, put aside, a new game at level 1"
 fi
 
@@ -242,7 +242,7 @@ start_game
 click_start
 answer_box "Restore Game"  # what the link points at is no saved game
 wait_until game_started || fail "no game"
-car_moves_down || fail "the car does not steer"
+car_steers || fail "the car does not steer"
 quit_game Return
 wait_until '[ -f "$save" ] && [ ! -L "$save" ]' 10 || fail "the saved game did not replace the link"
 [ "$(stat -c %s "$save")" = 110 ] || fail "the saved game is not 110 bytes"

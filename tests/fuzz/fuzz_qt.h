@@ -9,7 +9,9 @@ namespace fuzz {
 inline void startQt(int* argc, char*** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    static QApplication app(*argc, *argv);
+    // Never destroyed: at the process's exit Qt's thread storage is gone
+    // before static objects are, and the windows would crash on the way out.
+    new QApplication(*argc, *argv);
 }
 
 }  // namespace fuzz

@@ -81,7 +81,7 @@ table_window() {
 }
 
 # A saved game at level 1, stage 1 with 5 cars and 12345 points, and the
-# level's first flag (10, 5) still to take: a record the game could write.
+# level's flag at (10, 5) still to take: a record the game could write.
 mkdir -p "$data_home/vindrel"
 save="$data_home/vindrel/savegame.vd"
 {
