@@ -42,6 +42,11 @@ std::vector<NamedPicture> allPictures() {
         {"btn_help", [] { return buttonFace("HELP", "", Hue::Blue); }},
         {"btn_quit", [] { return buttonFace("QUIT", "", Hue::Red); }},
         {"button_pointer", buttonPointer},
+        {"title_picture", titlePicture},
+        {"about_picture", aboutPicture},
+        {"winner_picture", winnerPicture},
+        {"menu_pointer", menuPointer},
+        {"vindrel_icon", gameIcon},
     };
     if (drawings.size() != art::kPictures.size())
         throw std::logic_error("the drawing list and the picture list differ");

@@ -44,6 +44,14 @@ QImage buttonPointer();
 // The title picture (title.cpp).
 QImage introPicture();
 
+// The title window, about box and winner window; the menu pointer and the
+// window icon (frontdoor.cpp).
+QImage titlePicture();
+QImage aboutPicture();
+QImage winnerPicture();
+QImage menuPointer();
+QImage gameIcon();
+
 struct NamedPicture {
     QString name;
     QImage image;
