@@ -57,7 +57,7 @@ title=$(find_title_window 30)
 eval "$(xdotool getwindowgeometry --shell "$title")"
 echo "title window $title at $X,$Y (${WIDTH}x$HEIGHT)"
 [ "$WIDTH" = 642 ] && [ "$HEIGHT" = 482 ] || fail "client area is ${WIDTH}x$HEIGHT, not 642x482"
-[ -z "$(xdotool getwindowname "$title" 2>/dev/null)" ] || fail "the title window has a caption"
+[ "$(xprop -id "$title" WM_NAME)" = 'WM_NAME(STRING) = ' ] || fail "the title window has a caption"
 wait_until '[ "$(pixel $((X + 320)) $((Y + 470)))" != "000000" ]' || fail "the title picture is not shown"
 import -window root "PNG24:$shots/title-e2e.png"
 
