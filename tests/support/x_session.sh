@@ -54,6 +54,20 @@ find_window() {
   timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
 }
 
+# Waits up to $2 seconds (10) for a visible window with this name other than
+# window $3; prints its id. Names are matched ignoring case, and the title
+# window, which has no caption, is known to the window system by the
+# program's name "vindrel": it must not pass for the playing screen.
+find_other_window() {
+  local id
+  for _ in $(seq $((${2:-10} * 10))); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -v "^$3\$" | head -1)
+    [ -n "$id" ] && echo "$id" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits up to $1 seconds (10) for the game's title window: the visible window
 # of process $game_pid (it has no name); prints its id.
 find_title_window() {
@@ -81,6 +95,6 @@ launch_game() {
   xdotool mousemove $(start_game_point "$title_win")
   sleep 0.2
   xdotool click 1
-  play_win=$(find_window Vindrel 30)
+  play_win=$(find_other_window Vindrel 30 "$title_win")
   [ -n "$play_win" ]
 }

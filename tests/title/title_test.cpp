@@ -398,6 +398,27 @@ TEST_F(TitleTest, WinnerWindowIgnoresKeysAndClosesOnAClick) {
     EXPECT_EQ(shows, 2) << "each won game shows a fresh window";
 }
 
+// A picture that could not be read leaves the window's own colour showing.
+TEST_F(TitleTest, WindowsWithoutTheirPicturesShowTheirBackColour) {
+    intro->Form_Load();
+    frm_AboutBox* about = aboutBox();
+    ASSERT_NE(about, nullptr);
+    winner_form winner;
+    struct Case {
+        QWidget* window;
+        platform::ImageControl* picture;
+        QRgb back;
+    } cases[] = {{intro, intro->Picture, qRgb(0, 0, 0)},
+                 {about, about->Picture, qRgb(128, 128, 128)},
+                 {&winner, winner.Picture, qRgb(0, 0, 0)}};
+    for (const Case& c : cases) {
+        EXPECT_NE(c.window->grab().toImage().pixel(100, 100), c.back);
+        c.picture->setPicture(QImage());
+        EXPECT_EQ(c.window->grab().toImage().pixel(100, 100), c.back)
+            << c.window->windowTitle().toStdString();
+    }
+}
+
 // The won ending: the tick waits on the winner window, then ends the game.
 TEST_F(TitleTest, WonGameWaitsForTheWinnerWindowThenEnds) {
     sprite_form().load();
