@@ -199,6 +199,10 @@ struct SoundCase {
     bool sound;
 };
 
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TitleSound : public TitleTest, public ::testing::WithParamInterface<SoundCase> {};
 
 TEST_P(TitleSound, EffectsLoadWhateverTheSwitchesAndTheSongNeedsSound) {
@@ -261,6 +265,10 @@ struct Spot {
     QRect pixels;
     const char* caption;
 };
+
+void PrintTo(const Spot& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class TitleHover : public TitleTest, public ::testing::WithParamInterface<Spot> {
 protected:
