@@ -3,13 +3,14 @@
 
 #include <QApplication>
 
+#include "game/controls/controls_hooks.h"
 #include "game/frontend/about_box.h"
 #include "game/frontend/intro_form.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     using namespace vindrel;
-
+    installControlsHooks();
     installFrontDoorHooks();
 
     // Frees itself when START GAME or EXIT GAME unloads it.

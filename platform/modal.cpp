@@ -1,27 +1,29 @@
-#include "modal.h"
+#include "platform/modal.h"
 
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 
+#include "platform/form.h"
+
 namespace platform {
 
 namespace {
 
-std::function<void(QWidget&)>& handler() {
-    static std::function<void(QWidget&)> h;
+std::function<void(Form&)>& handlerSlot() {
+    static std::function<void(Form&)> h;
     return h;
 }
 
-// Ends the wait when the window is hidden (a close that goes through hides it).
-class EndOnHide : public QObject {
+// Ends the loop when the watched form is hidden.
+class HideWatcher : public QObject {
 public:
-    explicit EndOnHide(QEventLoop& loop) : loop_(loop) {}
+    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
+    bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Hide) loop_.quit();
-        return QObject::eventFilter(watched, e);
+        return false;
     }
 
 private:
@@ -30,29 +32,26 @@ private:
 
 }  // namespace
 
-void setModalHandler(std::function<void(QWidget&)> h) {
-    handler() = std::move(h);
+void showModal(Form& form) {
+    if (auto& h = handlerSlot()) {
+        h(form);
+        return;
+    }
+    QPointer<Form> guard(&form);
+    QEventLoop loop;
+    HideWatcher watcher(loop);
+    form.installEventFilter(&watcher);
+    QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
+    form.setWindowModality(Qt::ApplicationModal);
+    form.show();
+    form.raise();
+    form.activateWindow();
+    if (form.isVisible()) loop.exec();
+    if (guard) guard->removeEventFilter(&watcher);
 }
 
-void ShowModal(QWidget& window) {
-    QPointer<QWidget> guard(&window);
-    window.setWindowModality(Qt::ApplicationModal);
-    window.show();
-    window.raise();
-    window.activateWindow();
-    if (handler()) {
-        handler()(window);
-    } else if (window.isVisible()) {
-        QEventLoop loop;
-        EndOnHide filter(loop);
-        window.installEventFilter(&filter);
-        QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec();
-        if (guard) guard->removeEventFilter(&filter);
-    }
-    // Modality only takes effect at a showing: cleared for the next, which
-    // may be modeless.
-    if (guard && !guard->isVisible()) guard->setWindowModality(Qt::NonModal);
+void setModalHandler(std::function<void(Form&)> handler) {
+    handlerSlot() = std::move(handler);
 }
 
 }  // namespace platform

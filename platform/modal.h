@@ -1,20 +1,19 @@
 #pragma once
-// Showing a window modally, as the old "Show vbModal" did: the window comes up
-// over the others, the other windows take no input, and the caller waits,
-// with events (paints, other windows' timers) still handled, until the window
-// is hidden, closed or destroyed.
+// Showing a form modally, as the old "Show vbModal": the caller waits, while
+// the form handles events, until the form is hidden (unloaded); the caller's
+// other windows take no input meanwhile.
 //
-// Tests install a handler that is called with the shown window in place of
-// the wait; it drives the window (keys, clicks) and returns.
+// Tests install a handler that receives the form instead of running a loop.
 
-#include <QWidget>
 #include <functional>
 
 namespace platform {
 
-void ShowModal(QWidget& window);
+class Form;
 
-// Installs the handler (empty: wait for real again).
-void setModalHandler(std::function<void(QWidget& window)> handler);
+void showModal(Form& form);
+
+// Tests: called with the form instead of showing it (empty: show again).
+void setModalHandler(std::function<void(Form&)> handler);
 
 }  // namespace platform

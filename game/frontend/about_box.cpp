@@ -75,7 +75,7 @@ frm_AboutBox* aboutBox() {
 }
 
 void showAboutBox() {
-    platform::ShowModal(*loadAboutBox());
+    platform::showModal(*loadAboutBox());
 }
 
 void unloadAboutBox() {
@@ -119,7 +119,7 @@ void winner_form::keyPressEvent(QKeyEvent* e) {
 void showWinnerForm() {
     winner_form form;
     form.Form_Load();
-    platform::ShowModal(form);
+    platform::showModal(form);
 }
 
 void installFrontDoorHooks() {

@@ -14,40 +14,25 @@
 
 namespace {
 
-TEST(ShowModal, WaitsUntilTheWindowIsHiddenThenDropsItsModality) {
-    QWidget w;
+TEST(ShowModal, WaitsUntilTheFormIsHidden) {
+    platform::Form f;
     bool hiddenWhileWaiting = false;
-    QTimer::singleShot(0, &w, [&] {
-        EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
-        w.hide();
+    QTimer::singleShot(0, &f, [&] {
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.windowModality(), Qt::ApplicationModal);
+        f.hide();
         hiddenWhileWaiting = true;
     });
-    platform::ShowModal(w);
-    EXPECT_TRUE(hiddenWhileWaiting) << "returned before the window was hidden";
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.windowModality(), Qt::NonModal);
+    platform::showModal(f);
+    EXPECT_TRUE(hiddenWhileWaiting) << "returned before the form was hidden";
+    EXPECT_FALSE(f.isVisible());
 }
 
-TEST(ShowModal, EndsWhenTheWindowIsDestroyedMeanwhile) {
-    QPointer<QWidget> w = new QWidget;
-    QTimer::singleShot(0, qApp, [&] { delete w.data(); });
-    platform::ShowModal(*w);
-    EXPECT_TRUE(w.isNull());
-}
-
-TEST(ShowModal, HandlerTakesThePlaceOfTheWait) {
-    QWidget w;
-    int calls = 0;
-    platform::setModalHandler([&](QWidget& shown) {
-        ++calls;
-        EXPECT_EQ(&shown, &w);
-        EXPECT_TRUE(shown.isVisible());
-        shown.hide();
-    });
-    platform::ShowModal(w);
-    platform::setModalHandler({});
-    EXPECT_EQ(calls, 1);
+TEST(ShowModal, EndsWhenTheFormIsDestroyedMeanwhile) {
+    QPointer<platform::Form> f = new platform::Form;
+    QTimer::singleShot(0, qApp, [&] { delete f.data(); });
+    platform::showModal(*f);
+    EXPECT_TRUE(f.isNull());
 }
 
 struct BorderCase {

@@ -26,6 +26,7 @@
 #include "game/frontend/intro_form.h"
 #include "game/sound/sound.h"
 #include "platform/files.h"
+#include "platform/form.h"
 #include "platform/memory_block.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -220,7 +221,7 @@ TEST_P(TitleSound, EffectsLoadWhateverTheSwitchesAndTheSongNeedsSound) {
     // The menu's click effect plays only with sound on.
     calls.clear();
     intro->Label3_MouseMove();
-    platform::setModalHandler([](QWidget& w) { w.hide(); });
+    platform::setModalHandler([](platform::Form& w) { w.hide(); });
     intro->Label3_Click();
     EXPECT_EQ(count("dws_DPlay"), GetParam().sound ? 1 : 0);
 }
@@ -359,10 +360,9 @@ TEST_F(TitleTest, AboutBoxKeepsItsPlaceBetweenShowings) {
     EXPECT_EQ(box->Picture->geometry(), QRect(0, 0, 400, 400));
 
     std::vector<QPoint> shownAt;
-    platform::setModalHandler([&](QWidget& w) {
+    platform::setModalHandler([&](platform::Form& w) {
         EXPECT_EQ(&w, box);
-        EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
+        w.show();
         shownAt.push_back(w.pos());
         if (shownAt.size() == 1) w.move(w.pos() + QPoint(-70, 40));  // the player drags it
         click(box->btn_OK);
@@ -380,10 +380,11 @@ TEST_F(TitleTest, AboutBoxKeepsItsPlaceBetweenShowings) {
 
 TEST_F(TitleTest, WinnerWindowIgnoresKeysAndClosesOnAClick) {
     int shows = 0;
-    platform::setModalHandler([&](QWidget& w) {
+    platform::setModalHandler([&](platform::Form& w) {
         ++shows;
         auto* form = qobject_cast<winner_form*>(&w);
         ASSERT_NE(form, nullptr);
+        form->show();
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Winning Form"));
         EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
         EXPECT_EQ(form->windowType(), Qt::Tool);
@@ -434,7 +435,7 @@ TEST_F(TitleTest, WonGameWaitsForTheWinnerWindowThenEnds) {
     screen.Form_Load();
     std::vector<std::string> order;
     hooks.CheckHighScore = [&] { order.push_back("CheckHighScore"); };
-    platform::setModalHandler([&](QWidget& w) {
+    platform::setModalHandler([&](platform::Form& w) {
         order.push_back("winner");
         EXPECT_FALSE(screen.Game_Loop.enabled()) << "the tick is not entered twice";
         EXPECT_EQ(game.GameRunning, 1) << "the game ends only after the window";
