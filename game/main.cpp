@@ -1,16 +1,21 @@
-// The game's entry: the title window, whose load runs the whole start-up,
-// then the event loop. The title menu opens the playing screen.
+// The game's entry: the hooks of the parts the engine calls, then the title
+// window, whose load runs the whole start-up, then the event loop. The title
+// menu opens the playing screen.
 
 #include <QApplication>
 
 #include "game/controls/controls_hooks.h"
 #include "game/frontend/about_box.h"
+#include "game/frontend/cheat_code_form.h"
+#include "game/frontend/high_score_hooks.h"
 #include "game/frontend/intro_form.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     using namespace vindrel;
     installControlsHooks();
+    installCheatCodeHooks();
+    installHighScoreHooks();
     installFrontDoorHooks();
 
     // Frees itself when START GAME or EXIT GAME unloads it.

@@ -35,7 +35,7 @@ void Form::setTwips(int left, int top, int width, int height) {
     width_ = width;
     height_ = height;
     const int frame = border_ == Border::None ? 0 : kFramePx;
-    const int caption = border_ == Border::FixedSingle ? kCaptionPx : 0;
+    const int caption = border_ == Border::FixedSingle && captionBar_ ? kCaptionPx : 0;
     const int px = left / kTwipsPerPixel, py = top / kTwipsPerPixel;
     const int w = std::max(1, width / kTwipsPerPixel - 2 * frame);
     const int h = std::max(1, height / kTwipsPerPixel - 2 * frame - caption);
@@ -64,6 +64,11 @@ void Form::setClientTwips(int left, int top, int width, int height) {
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
                 height / kTwipsPerPixel);
+}
+
+void Form::setNoCaption() {
+    captionBar_ = false;
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
 }
 
 void Form::centre() {

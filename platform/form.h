@@ -52,6 +52,11 @@ public:
     // Centres the window on the screen by the placement rule.
     void centre();
 
+    // A window without a caption bar (no title, control box, minimise or
+    // maximise button): its frame alone surrounds the client area. Call
+    // before placing the window.
+    void setNoCaption();
+
     // For a window with a sizable frame: places and sizes the client area
     // itself (top-left corner on the screen, width, height, in twips); the
     // user may resize the window afterwards.
@@ -80,6 +85,7 @@ private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     Border border_ = Border::FixedSingle;
     bool keyPreview_ = false;
+    bool captionBar_ = true;
     bool focusNavigation_ = true;
 };
 

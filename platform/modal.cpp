@@ -3,22 +3,22 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
-
-#include "platform/form.h"
+#include <QWidget>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
-std::function<void(Form&)>& handlerSlot() {
-    static std::function<void(Form&)> h;
+std::function<void(QWidget&)>& handlerSlot() {
+    static std::function<void(QWidget&)> h;
     return h;
 }
 
-// Ends the loop when the watched form is hidden.
-class HideWatcher : public QObject {
+// Ends the modal loop when the window goes away by any road.
+class UnloadWatch : public QObject {
 public:
-    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
+    UnloadWatch(QWidget& form, QEventLoop& loop) : loop_(loop) { form.installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
@@ -32,25 +32,25 @@ private:
 
 }  // namespace
 
-void showModal(Form& form) {
+void showModal(QWidget& form) {
     if (auto& h = handlerSlot()) {
         h(form);
         return;
     }
-    QPointer<Form> guard(&form);
+    QPointer<QWidget> guard(&form);
     QEventLoop loop;
-    HideWatcher watcher(loop);
-    form.installEventFilter(&watcher);
+    UnloadWatch watch(form, loop);
     QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
     form.setWindowModality(Qt::ApplicationModal);
     form.show();
     form.raise();
     form.activateWindow();
-    if (form.isVisible()) loop.exec();
-    if (guard) guard->removeEventFilter(&watcher);
+    // A handler run by show() may already have unloaded the window.
+    if (guard && guard->isVisible()) loop.exec();
+    if (guard) guard->removeEventFilter(&watch);
 }
 
-void setModalHandler(std::function<void(Form&)> handler) {
+void setModalHandler(std::function<void(QWidget&)> handler) {
     handlerSlot() = std::move(handler);
 }
 

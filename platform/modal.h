@@ -1,19 +1,20 @@
 #pragma once
-// Showing a form modally, as the old "Show vbModal": the caller waits, while
-// the form handles events, until the form is hidden (unloaded); the caller's
-// other windows take no input meanwhile.
+// Showing a window modally, as the old "Show vbModal": the program's other
+// windows take no input while it is up, and the call returns only once the
+// window is hidden, closed or destroyed (its unload). Pending events, timers
+// included, run meanwhile.
 //
-// Tests install a handler that receives the form instead of running a loop.
+// Tests install a handler that receives the window instead of running a loop.
 
 #include <functional>
 
+class QWidget;
+
 namespace platform {
 
-class Form;
+void showModal(QWidget& form);
 
-void showModal(Form& form);
-
-// Tests: called with the form instead of showing it (empty: show again).
-void setModalHandler(std::function<void(Form&)> handler);
+// Tests: called with the window instead of showing it (empty: show again).
+void setModalHandler(std::function<void(QWidget&)> handler);
 
 }  // namespace platform

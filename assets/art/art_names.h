@@ -21,7 +21,7 @@ inline constexpr std::string_view kResourcePrefix = ":/art/";
 // The resource path of a picture: ":/art/" + name + ".png".
 QString resourcePath(std::string_view name);
 
-inline constexpr std::array<PictureSize, 35> kPictures{{
+inline constexpr std::array<PictureSize, 36> kPictures{{
     {"hero_sprites", 200, 84},
     {"enemy_sprites0", 200, 84},
     {"enemy_sprites1", 200, 84},
@@ -52,6 +52,7 @@ inline constexpr std::array<PictureSize, 35> kPictures{{
     {"btn_help", 52, 33},
     {"btn_quit", 52, 33},
     {"button_pointer", 32, 32},
+    {"hiscore_back", 457, 281},
     // The title window, the about box and the winner window; the title menu's
     // pointer and the game's window icon.
     {"title_picture", 640, 480},
@@ -60,6 +61,10 @@ inline constexpr std::array<PictureSize, 35> kPictures{{
     {"menu_pointer", 32, 32},
     {"vindrel_icon", 32, 32},
 }};
+
+// The high-score window's background fills the window's outer size.
+inline constexpr int kHighScoreWidth = 457;
+inline constexpr int kHighScoreHeight = 281;
 
 // The pointer shown over the image buttons: where its finger tip is.
 inline constexpr int kPointerHotSpotX = 8;

@@ -15,7 +15,7 @@ struct EngineHooks {
     std::function<void()> showWinnerForm;     // modal
     std::function<void()> showCheatCodeForm;  // modal
     std::function<void()> showOptions;        // modal
-    std::function<void()> showHighScores;     // modal
+    std::function<void()> showHighScores;     // modeless
     std::function<void()> showAboutBox;       // modal
 };
 

@@ -29,18 +29,18 @@ struct Expected {
 
 // The sizes the game's picture stores and controls need.
 const Expected kExpected[] = {
-    {"hero_sprites", 200, 84},   {"enemy_sprites0", 200, 84}, {"enemy_sprites1", 200, 84},
-    {"enemy_sprites2", 200, 84}, {"enemy_sprites3", 200, 84}, {"explosion", 175, 68},
-    {"bckpic", 350, 450},        {"greytile", 50, 50},        {"radtile", 5, 5},
-    {"rad_hero", 5, 5},          {"rad_flag", 5, 5},          {"rad_enemy0", 5, 5},
-    {"rad_enemy1", 5, 5},        {"rad_enemy2", 5, 5},        {"rad_enemy3", 5, 5},
-    {"radar_screen", 100, 120},  {"FUELBAR", 87, 4},          {"FUELDEC", 1, 4},
-    {"intro_picture", 500, 400}, {"status_strip", 644, 64},   {"panel", 135, 402},
-    {"btn_start", 52, 33},       {"btn_options", 52, 33},     {"btn_highscores", 52, 33},
-    {"btn_credits", 52, 33},     {"btn_pause", 52, 33},       {"btn_resume", 52, 33},
-    {"btn_help", 52, 33},        {"btn_quit", 52, 33},        {"button_pointer", 32, 32},
-    {"title_picture", 640, 480}, {"about_picture", 400, 400}, {"winner_picture", 640, 480},
-    {"menu_pointer", 32, 32},    {"vindrel_icon", 32, 32},
+    {"hero_sprites", 200, 84},    {"enemy_sprites0", 200, 84}, {"enemy_sprites1", 200, 84},
+    {"enemy_sprites2", 200, 84},  {"enemy_sprites3", 200, 84}, {"explosion", 175, 68},
+    {"bckpic", 350, 450},         {"greytile", 50, 50},        {"radtile", 5, 5},
+    {"rad_hero", 5, 5},           {"rad_flag", 5, 5},          {"rad_enemy0", 5, 5},
+    {"rad_enemy1", 5, 5},         {"rad_enemy2", 5, 5},        {"rad_enemy3", 5, 5},
+    {"radar_screen", 100, 120},   {"FUELBAR", 87, 4},          {"FUELDEC", 1, 4},
+    {"intro_picture", 500, 400},  {"status_strip", 644, 64},   {"panel", 135, 402},
+    {"btn_start", 52, 33},        {"btn_options", 52, 33},     {"btn_highscores", 52, 33},
+    {"btn_credits", 52, 33},      {"btn_pause", 52, 33},       {"btn_resume", 52, 33},
+    {"btn_help", 52, 33},         {"btn_quit", 52, 33},        {"button_pointer", 32, 32},
+    {"hiscore_back", 457, 281},   {"title_picture", 640, 480}, {"about_picture", 400, 400},
+    {"winner_picture", 640, 480}, {"menu_pointer", 32, 32},    {"vindrel_icon", 32, 32},
 };
 
 void PrintTo(const Expected& e, std::ostream* os) {

@@ -41,12 +41,21 @@ wait_until() {  # polls a condition for up to 15 s
   return 1
 }
 answer_box() {  # waits for a message box with this title and presses Return in it
-  local box
-  box=$(find_window "$1" 10)
+  # Boxes may share the playing screen's name: the box is another window.
+  local box= id
+  for _ in $(seq 50); do
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+      [ "$id" != "$win" ] && box=$id
+    done
+    [ -n "$box" ] && break
+    sleep 0.2
+  done
   [ -n "$box" ] || fail "no box titled \"$1\""
   xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
   sleep 0.3
-  xdotool key --window "$box" Return
+  # To the focused window without naming it: a box that closes on the press
+  # would make a named window's release fail and leave Return held down.
+  xdotool key Return
   sleep 0.5
 }
 

@@ -212,7 +212,7 @@ TEST_F(Options, TickingSoundPlaysNothing) {
 TEST_F(Options, PlayerControlsOpensModallyAboveTheOptions) {
     auto d = open();
     std::vector<QString> shown;
-    platform::setModalHandler([&](platform::Form& f) {
+    platform::setModalHandler([&](QWidget& f) {
         shown.push_back(f.windowTitle());
         EXPECT_TRUE(dynamic_cast<player_controls*>(&f));
         EXPECT_FALSE(d->unloaded());
@@ -229,7 +229,7 @@ TEST_F(Options, TheOptionsButtonPausesTheGameWhichStaysPaused) {
     loadLevel(1);
     game.GameRunning = kOn;
     std::vector<QString> shown;
-    platform::setModalHandler([&](platform::Form& f) {
+    platform::setModalHandler([&](QWidget& f) {
         shown.push_back(f.windowTitle());
         EXPECT_EQ(screen->vars.Paused, kOn);
         EXPECT_FALSE(screen->Game_Loop.enabled());

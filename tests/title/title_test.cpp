@@ -221,7 +221,7 @@ TEST_P(TitleSound, EffectsLoadWhateverTheSwitchesAndTheSongNeedsSound) {
     // The menu's click effect plays only with sound on.
     calls.clear();
     intro->Label3_MouseMove();
-    platform::setModalHandler([](platform::Form& w) { w.hide(); });
+    platform::setModalHandler([](QWidget& w) { w.hide(); });
     intro->Label3_Click();
     EXPECT_EQ(count("dws_DPlay"), GetParam().sound ? 1 : 0);
 }
@@ -360,7 +360,7 @@ TEST_F(TitleTest, AboutBoxKeepsItsPlaceBetweenShowings) {
     EXPECT_EQ(box->Picture->geometry(), QRect(0, 0, 400, 400));
 
     std::vector<QPoint> shownAt;
-    platform::setModalHandler([&](platform::Form& w) {
+    platform::setModalHandler([&](QWidget& w) {
         EXPECT_EQ(&w, box);
         w.show();
         shownAt.push_back(w.pos());
@@ -380,7 +380,7 @@ TEST_F(TitleTest, AboutBoxKeepsItsPlaceBetweenShowings) {
 
 TEST_F(TitleTest, WinnerWindowIgnoresKeysAndClosesOnAClick) {
     int shows = 0;
-    platform::setModalHandler([&](platform::Form& w) {
+    platform::setModalHandler([&](QWidget& w) {
         ++shows;
         auto* form = qobject_cast<winner_form*>(&w);
         ASSERT_NE(form, nullptr);
@@ -435,7 +435,7 @@ TEST_F(TitleTest, WonGameWaitsForTheWinnerWindowThenEnds) {
     screen.Form_Load();
     std::vector<std::string> order;
     hooks.CheckHighScore = [&] { order.push_back("CheckHighScore"); };
-    platform::setModalHandler([&](platform::Form& w) {
+    platform::setModalHandler([&](QWidget& w) {
         order.push_back("winner");
         EXPECT_FALSE(screen.Game_Loop.enabled()) << "the tick is not entered twice";
         EXPECT_EQ(game.GameRunning, 1) << "the game ends only after the window";

@@ -42,6 +42,7 @@ std::vector<NamedPicture> allPictures() {
         {"btn_help", [] { return buttonFace("HELP", "", Hue::Blue); }},
         {"btn_quit", [] { return buttonFace("QUIT", "", Hue::Red); }},
         {"button_pointer", buttonPointer},
+        {"hiscore_back", highScorePicture},
         {"title_picture", titlePicture},
         {"about_picture", aboutPicture},
         {"winner_picture", winnerPicture},

@@ -44,6 +44,9 @@ QImage buttonPointer();
 // The title picture (title.cpp).
 QImage introPicture();
 
+// The high-score window's background (highscores.cpp).
+QImage highScorePicture();
+
 // The title window, about box and winner window; the menu pointer and the
 // window icon (frontdoor.cpp).
 QImage titlePicture();

@@ -1,0 +1,217 @@
+// The high-score table: reading and writing its records, entering a new
+// score, and printing the table on the high-score window.
+
+#include "game/frontend/high_scores.h"
+
+#include <utility>
+
+#include "game/engine/game_state.h"
+#include "game/frontend/data_folder.h"
+#include "game/frontend/high_score_form.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+
+namespace vindrel {
+
+namespace {
+
+HighScoreFiles& testFiles() {
+    static HighScoreFiles f;
+    return f;
+}
+
+// The operations in use: the test's where it set one, the real ones else.
+HighScoreFiles files() {
+    HighScoreFiles real = realHighScoreFiles();
+    const HighScoreFiles& t = testFiles();
+    if (t.open) real.open = t.open;
+    if (t.replace) real.replace = t.replace;
+    if (t.rename) real.rename = t.rename;
+    if (t.remove) real.remove = t.remove;
+    return real;
+}
+
+// Runs a file operation until it succeeds, kHighScoreTries times at most.
+template <class Step>
+bool tryStep(Step&& step) {
+    for (int i = 0; i < kHighScoreTries; ++i)
+        if (step()) return true;
+    return false;
+}
+
+void tellNotSaved() {
+    platform::MsgBox(QStringLiteral("Your score could not be saved in the high-score table.\r"
+                                    "The folder ") +
+                         QString::fromStdString(DataFolder) +
+                         QStringLiteral(" cannot be read or written."),
+                     platform::vbOKOnly | platform::vbExclamation, QStringLiteral("High Score"));
+}
+
+}  // namespace
+
+HighScoreEntry readHighScoreRecord(const std::vector<uint8_t>& table, int n) {
+    std::vector<uint8_t> rec(kHighScoreRecordLength, 0);
+    const size_t start = static_cast<size_t>(n - 1) * kHighScoreRecordLength;
+    for (size_t i = 0; i < rec.size() && start + i < table.size(); ++i) rec[i] = table[start + i];
+    platform::RecordReader in(rec);
+    HighScoreEntry e;
+    const std::string name = in.text(kHighScoreNameLength);
+    std::copy(name.begin(), name.end(), e.Player.begin());
+    e.Points = in.i32();
+    e.Level = in.i16();
+    e.Stage = in.i16();
+    return e;
+}
+
+std::vector<uint8_t> packHighScoreRecord(const HighScoreEntry& e) {
+    platform::RecordWriter w;
+    w.text(std::string(e.Player.begin(), e.Player.end()), kHighScoreNameLength);
+    w.i32(e.Points);
+    w.i16(e.Level);
+    w.i16(e.Stage);
+    return w.bytes();
+}
+
+std::array<char, kHighScoreNameLength> highScoreName(const QString& answer) {
+    QString name = answer.toUpper().left(kHighScoreNameLength);
+    // The default name keeps its mixed case.
+    if (name.isEmpty()) name = QStringLiteral("Top Racer");
+    const QByteArray ansi = name.toLatin1();
+    std::array<char, kHighScoreNameLength> out;
+    out.fill(' ');
+    for (int i = 0; i < kHighScoreNameLength && i < ansi.size(); ++i) out[i] = ansi[i];
+    return out;
+}
+
+QString printedName(const HighScoreEntry& e) {
+    QString name = QString::fromLatin1(e.Player.data(), kHighScoreNameLength);
+    int from = 0, to = static_cast<int>(name.size());
+    while (from < to && name[from] == QLatin1Char(' ')) ++from;
+    while (to > from && name[to - 1] == QLatin1Char(' ')) --to;
+    name = name.mid(from, to - from);
+    name.remove(QChar(0));
+    return name;
+}
+
+void sortHighScores(std::array<HighScoreEntry, kHighScoreEntries + 1>& entries) {
+    for (size_t i = 1; i < entries.size(); ++i)
+        for (size_t j = i; j > 0 && entries[j - 1].Points < entries[j].Points; --j)
+            std::swap(entries[j - 1], entries[j]);
+}
+
+std::string highScorePath() {
+    return platform::joinPath(DataFolder, "\\hspoints.dat");
+}
+std::string newHighScorePath() {
+    return platform::joinPath(DataFolder, "\\tmppoints.dat");
+}
+std::string backupHighScorePath() {
+    return platform::joinPath(DataFolder, "\\hspoints.bck");
+}
+
+HighScoreFiles realHighScoreFiles() {
+    HighScoreFiles f;
+    f.open = [](const std::string& path) -> std::optional<std::vector<uint8_t>> {
+        if (!platform::fileExists(path) && !platform::replaceFile(path, {})) return std::nullopt;
+        return platform::readFile(path);
+    };
+    f.replace = [](const std::string& path, const std::vector<uint8_t>& bytes) {
+        return platform::replaceFile(path, bytes);
+    };
+    f.rename = [](const std::string& from, const std::string& to) {
+        return platform::renameFile(from, to);
+    };
+    f.remove = [](const std::string& path) { return platform::deleteFile(path); };
+    return f;
+}
+
+void setHighScoreFilesForTesting(HighScoreFiles f) {
+    testFiles() = std::move(f);
+}
+
+void CheckHighScore() {
+    const HighScoreFiles fs = files();
+    const std::string table = highScorePath();
+    std::optional<std::vector<uint8_t>> old;
+    if (!tryStep([&] { return (old = fs.open(table)).has_value(); })) {
+        // Nothing below the tables' zero points could have been entered.
+        if (game.Score > 0) tellNotSaved();
+        return;
+    }
+    std::array<HighScoreEntry, kHighScoreEntries + 1> entries;
+    for (int i = 1; i <= kHighScoreEntries; ++i) entries[i - 1] = readHighScoreRecord(*old, i);
+    if (game.Score <= entries[kHighScoreEntries - 1].Points) return;
+
+    const QString answer = platform::InputBox(QStringLiteral("Please Enter Name (Max 15 Chars)"),
+                                              QStringLiteral("ENTER NAME-High Score"), QString());
+    HighScoreEntry& added = entries[kHighScoreEntries];
+    added.Player = highScoreName(answer);
+    added.Points = game.Score;
+    added.Level = game.CurrentLevel;
+    added.Stage = game.CurrentStage;
+    sortHighScores(entries);
+    std::vector<uint8_t> fresh;
+    for (int i = 0; i < kHighScoreEntries; ++i) {
+        const std::vector<uint8_t> rec = packHighScoreRecord(entries[i]);
+        fresh.insert(fresh.end(), rec.begin(), rec.end());
+    }
+
+    // The table is never missing: the new one is complete on the disk before
+    // the previous one is copied to the backup, and it takes the table's
+    // place by one rename.
+    const std::string tmp = newHighScorePath();
+    const bool saved = tryStep([&] { return fs.replace(tmp, fresh); }) &&
+                       tryStep([&] { return fs.replace(backupHighScorePath(), *old); }) &&
+                       tryStep([&] { return fs.rename(tmp, table); });
+    if (!saved) {
+        fs.remove(tmp);
+        tellNotSaved();
+        return;
+    }
+    showHighScoreWindow();
+}
+
+void ShowHighScores() {
+    High_Score_Form& f = High_Score_Form::instance();
+    const QColor red(255, 0, 0), yellow(255, 255, 0);
+    f.Cls();
+    for (int i = 0; i < 6; ++i) f.PrintLine();
+    f.setCurrentX(25);
+    f.setFontUnderline(true);
+    f.setForeColor(red);
+    f.Print(QStringLiteral("Player"));
+    f.Tab(40);
+    f.Print(QStringLiteral("Points"));
+    f.Tab(50);
+    f.Print(QStringLiteral("Level"));
+    f.Tab(63);
+    f.Print(QStringLiteral("Stage"));
+    f.PrintLine();
+    f.setFontUnderline(false);
+    f.setForeColor(yellow);
+
+    const std::vector<uint8_t> table =
+        files().open(highScorePath()).value_or(std::vector<uint8_t>{});
+    for (int i = 1; i <= kHighScoreEntries; ++i) {
+        const HighScoreEntry e = readHighScoreRecord(table, i);
+        f.setCurrentX(25);
+        f.Print(QStringLiteral(" ") + QString::number(i) + QStringLiteral(". ") + printedName(e));
+        f.Tab(40);
+        f.Print(QString::number(e.Points));
+        f.Tab(50);
+        f.Print(QString::number(e.Level));
+        f.Tab(63);
+        f.Print(QString::number(e.Stage));
+        f.PrintLine();
+    }
+}
+
+void showHighScoreWindow() {
+    High_Score_Form& f = High_Score_Form::instance();
+    f.show();
+    f.raise();
+    f.activateWindow();
+    ShowHighScores();
+}
+
+}  // namespace vindrel

@@ -1,0 +1,511 @@
+// The high-score table: its records byte for byte, the name rules, entering a
+// score in its place, the files an update leaves, and what happens when the
+// files fail or the program is killed in the middle of an update.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <stdexcept>
+
+#include "game/frontend/data_folder.h"
+#include "game/frontend/high_score_form.h"
+#include "high_scores_fixture.h"
+#include "platform/files.h"
+
+using namespace vindrel;
+using namespace vindrel::hstest;
+
+namespace {
+
+const std::vector<uint8_t> kZeroRecord(kHighScoreRecordLength, 0);
+
+std::vector<uint8_t> record(const std::vector<uint8_t>& table, int n) {
+    return {table.begin() + (n - 1) * kHighScoreRecordLength,
+            table.begin() + n * kHighScoreRecordLength};
+}
+
+bool windowShown() {
+    return High_Score_Form::loaded() && High_Score_Form::loaded()->isVisible();
+}
+
+}  // namespace
+
+// ---- Records ---------------------------------------------------------------
+
+TEST(HighScoreRecord, IsTwentyThreeLittleEndianBytesWithTheNameFilledWithSpaces) {
+    const std::vector<uint8_t> expected = {'A',  'C',  'E',  ' ', ' ', ' ',  ' ', ' ',
+                                           ' ',  ' ',  ' ',  ' ', ' ', ' ',  ' ', 0x04,
+                                           0x03, 0x02, 0x01, 25,  0,   0xFD, 0xFF};
+    const HighScoreEntry e = entry("ACE", 0x01020304, 25, -3);
+    EXPECT_EQ(packHighScoreRecord(e), expected);
+    const HighScoreEntry back = readHighScoreRecord(expected, 1);
+    EXPECT_EQ(nameOf(back), "ACE            ");
+    EXPECT_EQ(back.Points, 0x01020304);
+    EXPECT_EQ(back.Level, 25);
+    EXPECT_EQ(back.Stage, -3);
+}
+
+TEST(HighScoreRecord, NegativePointsAreTwosComplement) {
+    const auto bytes = packHighScoreRecord(entry("", -2));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 15, bytes.begin() + 19),
+              (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(readHighScoreRecord(bytes, 1).Points, -2);
+}
+
+TEST(HighScoreRecord, RecordsBeyondTheEndReadAsZeroBytes) {
+    // One whole record and ten bytes of the second.
+    std::vector<uint8_t> table = packHighScoreRecord(entry("FIRST", 900, 4, 2));
+    for (char c : std::string("SECONDNAME")) table.push_back(static_cast<uint8_t>(c));
+    EXPECT_EQ(readHighScoreRecord(table, 1).Points, 900);
+    const HighScoreEntry cut = readHighScoreRecord(table, 2);
+    EXPECT_EQ(nameOf(cut), std::string("SECONDNAME") + std::string(5, '\0'));
+    EXPECT_EQ(cut.Points, 0);
+    for (int n = 3; n <= 10; ++n) {
+        const HighScoreEntry e = readHighScoreRecord(table, n);
+        EXPECT_EQ(nameOf(e), std::string(15, '\0')) << "record " << n;
+        EXPECT_EQ(e.Points, 0);
+        EXPECT_EQ(e.Level, 0);
+        EXPECT_EQ(e.Stage, 0);
+    }
+}
+
+TEST(HighScoreRecord, PrintedNameDropsOuterSpacesAndZeroCharacters) {
+    EXPECT_EQ(printedName(entry("  A B  ", 1)), QStringLiteral("A B"));
+    EXPECT_EQ(printedName(entry("   ", 1)), QString());
+    EXPECT_EQ(printedName(readHighScoreRecord({}, 1)), QString());
+    HighScoreEntry latin = entry("", 1);
+    latin.Player[0] = static_cast<char>(0xC9);  // É in the ANSI code page
+    EXPECT_EQ(printedName(latin), QString(QChar(0xC9)));
+}
+
+// ---- Names -----------------------------------------------------------------
+
+struct NameCase {
+    const char* label;
+    QString answer;
+    std::string stored;  // without the filling spaces
+};
+
+class NameRule : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameRule, IsStoredUpperCaseCutToFifteen) {
+    const auto name = highScoreName(GetParam().answer);
+    std::string expected = GetParam().stored;
+    expected.resize(kHighScoreNameLength, ' ');
+    EXPECT_EQ(std::string(name.begin(), name.end()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NameRule,
+    ::testing::Values(
+        NameCase{"CancelOrEmpty", QString(), "Top Racer"},
+        NameCase{"LowerCase", QStringLiteral("speedy"), "SPEEDY"},
+        NameCase{"TwentyOneCharacters", QStringLiteral("racing ace number one"), "RACING ACE NUMB"},
+        NameCase{"ThreeSpacesStaySpaces", QStringLiteral("   "), "   "},
+        NameCase{"ExactlyFifteen", QStringLiteral("abcdefghijklmno"), "ABCDEFGHIJKLMNO"},
+        NameCase{"SixteenLosesTheLast", QStringLiteral("abcdefghijklmnop"), "ABCDEFGHIJKLMNO"},
+        NameCase{"AnsiLetterUpperCased", QString(QChar(0xE9)), "\xC9"},
+        NameCase{"NoAnsiFormIsQuestionMark", QString(QChar(0x416)), "?"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// ---- Sorting ---------------------------------------------------------------
+
+TEST(HighScoreSort, NewEntryLandsBelowTheLastWithAtLeastItsPoints) {
+    std::array<HighScoreEntry, 11> t;
+    const int32_t points[] = {900, 500, 500, 500, 100, 90, 80, 70, 60, 50};
+    for (int i = 0; i < 10; ++i) t[i] = entry("OLD" + std::to_string(i + 1), points[i]);
+    t[10] = entry("NEW", 500);
+    sortHighScores(t);
+    EXPECT_EQ(nameOf(t[4]).substr(0, 3), "NEW");
+    EXPECT_EQ(nameOf(t[3]).substr(0, 4), "OLD4");
+    EXPECT_EQ(nameOf(t[5]).substr(0, 4), "OLD5");
+    EXPECT_EQ(nameOf(t[10]).substr(0, 5), "OLD10");
+}
+
+TEST(HighScoreSort, UnsortedTableIsSortedStably) {
+    std::array<HighScoreEntry, 11> t;
+    const int32_t points[] = {5, 9, 5, 0, 9, 7, 0, 1, 5, 2, 9};
+    for (int i = 0; i < 11; ++i) t[i] = entry(std::to_string(i), points[i]);
+    sortHighScores(t);
+    std::string order;
+    for (const auto& e : t) order += nameOf(e).substr(0, nameOf(e).find(' ')) + ",";
+    EXPECT_EQ(order, "1,4,10,5,0,2,8,9,7,3,6,");
+}
+
+// ---- Entering a score --------------------------------------------------------
+
+using CheckHighScoreTest = HighScoreTest;
+
+TEST_F(CheckHighScoreTest, FirstTableEverHoldsTheNewEntryAndNineZeroRecords) {
+    answer = QStringLiteral("racer");
+    endGame(500, 3, 2);
+    ASSERT_EQ(nameBoxes.size(), 1u);
+    EXPECT_EQ(nameBoxes[0].prompt, QStringLiteral("Please Enter Name (Max 15 Chars)"));
+    EXPECT_EQ(nameBoxes[0].title, QStringLiteral("ENTER NAME-High Score"));
+    const auto table = fileBytes(path("hspoints.dat"));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->size(), 230u);
+    EXPECT_EQ(record(*table, 1), packHighScoreRecord(entry("RACER", 500, 3, 2)));
+    for (int n = 2; n <= 10; ++n) EXPECT_EQ(record(*table, n), kZeroRecord) << "record " << n;
+    EXPECT_EQ(fileBytes(path("hspoints.bck")), std::vector<uint8_t>{});
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+    EXPECT_TRUE(windowShown());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CheckHighScoreTest, ScoreZeroNeverAsksAndWritesNoTable) {
+    endGame(0);
+    EXPECT_TRUE(nameBoxes.empty());
+    // Opening the table made the empty file, as reading it always does.
+    EXPECT_EQ(fileBytes(path("hspoints.dat")), std::vector<uint8_t>{});
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"hspoints.dat"});
+    EXPECT_FALSE(windowShown());
+}
+
+TEST_F(CheckHighScoreTest, ScoreEqualToTheTenthIsNotEntered) {
+    const auto old = tableBytes(tableOf({1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}));
+    writeBytes(path("hspoints.dat"), old);
+    endGame(100);
+    EXPECT_TRUE(nameBoxes.empty());
+    EXPECT_EQ(fileBytes(path("hspoints.dat")), old);
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"hspoints.dat"});
+    EXPECT_FALSE(windowShown());
+}
+
+TEST_F(CheckHighScoreTest, OneAboveTheTenthEntersAndTheOldTenthLeaves) {
+    const auto oldEntries = tableOf({1000, 900, 800, 700, 600, 500, 400, 300, 200, 100});
+    const auto old = tableBytes(oldEntries);
+    writeBytes(path("hspoints.dat"), old);
+    answer = QStringLiteral("x");
+    endGame(101, 7, 1);
+    const auto table = fileBytes(path("hspoints.dat"));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->size(), 230u);
+    for (int n = 1; n <= 9; ++n) EXPECT_EQ(record(*table, n), record(old, n)) << "record " << n;
+    EXPECT_EQ(record(*table, 10), packHighScoreRecord(entry("X", 101, 7, 1)));
+    EXPECT_EQ(fileBytes(path("hspoints.bck")), old);
+    EXPECT_TRUE(windowShown());
+}
+
+TEST_F(CheckHighScoreTest, EqualPointsArePlacedDirectlyBelow) {
+    writeBytes(path("hspoints.dat"),
+               tableBytes(tableOf({1000, 900, 800, 700, 500, 400, 300, 200, 100, 50})));
+    answer = QStringLiteral("same");
+    endGame(500);
+    EXPECT_EQ(nameOf(tableEntry(5)).substr(0, 4), "P500");
+    EXPECT_EQ(nameOf(tableEntry(6)).substr(0, 4), "SAME");
+    EXPECT_EQ(nameOf(tableEntry(7)).substr(0, 4), "P400");
+    EXPECT_EQ(tableEntry(10).Points, 100);
+}
+
+TEST_F(CheckHighScoreTest, CancelAndEmptyNameStoreTopRacerInMixedCase) {
+    answer = QString();
+    endGame(300);
+    EXPECT_EQ(nameOf(tableEntry(1)), "Top Racer      ");
+}
+
+TEST_F(CheckHighScoreTest, LongAnswerIsCutAndUpperCased) {
+    answer = QStringLiteral("racing ace number one");
+    endGame(300);
+    EXPECT_EQ(nameOf(tableEntry(1)), "RACING ACE NUMB");
+}
+
+TEST_F(CheckHighScoreTest, ThreeSpacesAreStoredAsSpacesAndPrintAsNothing) {
+    answer = QStringLiteral("   ");
+    endGame(300);
+    EXPECT_EQ(nameOf(tableEntry(1)), std::string(15, ' '));
+    EXPECT_EQ(printedName(tableEntry(1)), QString());
+}
+
+TEST_F(CheckHighScoreTest, WonGameIsEnteredAtLevelTwentyFiveStageThree) {
+    answer = QStringLiteral("champ");
+    endGame(250000, 25, 3);
+    EXPECT_EQ(tableEntry(1).Level, 25);
+    EXPECT_EQ(tableEntry(1).Stage, 3);
+    EXPECT_EQ(tableEntry(1).Points, 250000);
+}
+
+TEST_F(CheckHighScoreTest, AnExistingBackupIsReplacedByThePreviousTable) {
+    writeBytes(path("hspoints.bck"), {1, 2, 3});
+    const auto first = tableBytes(tableOf({50, 40, 30, 20, 10, 9, 8, 7, 6, 5}));
+    writeBytes(path("hspoints.dat"), first);
+    answer = QStringLiteral("one");
+    endGame(60);
+    EXPECT_EQ(fileBytes(path("hspoints.bck")), first);
+    const auto second = fileBytes(path("hspoints.dat"));
+    answer = QStringLiteral("two");
+    endGame(70);
+    EXPECT_EQ(fileBytes(path("hspoints.bck")), second);
+    EXPECT_EQ(nameOf(tableEntry(1)).substr(0, 3), "TWO");
+    EXPECT_EQ(nameOf(tableEntry(2)).substr(0, 3), "ONE");
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+}
+
+TEST_F(CheckHighScoreTest, ALeftOverNewTableFromAnEarlierKillIsReplaced) {
+    writeBytes(path("tmppoints.dat"), std::vector<uint8_t>(500, 0xAA));
+    answer = QStringLiteral("a");
+    endGame(10);
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+    EXPECT_EQ(fileBytes(path("hspoints.dat"))->size(), 230u);
+}
+
+// Tables the game never wrote: the update reads what it can and writes ten
+// good records; the backup keeps the file exactly as it was.
+struct BadTable {
+    const char* label;
+    std::optional<std::vector<uint8_t>> bytes;  // nothing: no file
+};
+
+class BadTableTest : public HighScoreTest, public ::testing::WithParamInterface<BadTable> {};
+
+TEST_P(BadTableTest, NextUpdateWritesTenGoodRecords) {
+    if (GetParam().bytes) writeBytes(path("hspoints.dat"), *GetParam().bytes);
+    answer = QStringLiteral("fixer");
+    endGame(2000000000, 9, 2);
+    const auto table = fileBytes(path("hspoints.dat"));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->size(), 230u);
+    EXPECT_EQ(record(*table, 1), packHighScoreRecord(entry("FIXER", 2000000000, 9, 2)));
+    EXPECT_EQ(fileBytes(path("hspoints.bck")), GetParam().bytes.value_or(std::vector<uint8_t>{}));
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+    // The table prints whatever it holds.
+    ShowHighScores();
+}
+
+std::vector<uint8_t> garbage(size_t n) {
+    std::vector<uint8_t> g(n);
+    uint32_t s = 12345;
+    for (auto& b : g) {
+        s = s * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(s >> 16);
+    }
+    // Keep every record's points below the test's score.
+    for (size_t r = 0; r + 19 <= n; r += kHighScoreRecordLength) g[r + 18] &= 0x3F;
+    return g;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BadTableTest,
+                         ::testing::Values(BadTable{"Missing", std::nullopt},
+                                           BadTable{"Empty", std::vector<uint8_t>{}},
+                                           BadTable{"Short", garbage(50)},
+                                           BadTable{"OverLong", garbage(300)},
+                                           BadTable{"Garbage", garbage(230)}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// ---- Failures ----------------------------------------------------------------
+
+// The four file operations of an update, each of which may fail.
+enum class Step { OpenTable, WriteNew, WriteBackup, Swap };
+
+struct FailCase {
+    const char* label;
+    Step step;
+    int failures;  // how many times in a row the step fails
+};
+
+class FailingStepTest : public HighScoreTest, public ::testing::WithParamInterface<FailCase> {
+protected:
+    void SetUp() override {
+        HighScoreTest::SetUp();
+        old = tableBytes(tableOf({1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}));
+        writeBytes(path("hspoints.dat"), old);
+        writeBytes(path("hspoints.bck"), {9, 9});
+        const HighScoreFiles real = realHighScoreFiles();
+        HighScoreFiles f = real;
+        // Counts the step's tries until it first succeeds.
+        auto fails = [this](Step s) {
+            if (s != GetParam().step || succeeded) return false;
+            ++tries;
+            succeeded = tries > GetParam().failures;
+            return !succeeded;
+        };
+        f.open = [=, this](const std::string& p) -> std::optional<std::vector<uint8_t>> {
+            if (p == path("hspoints.dat") && fails(Step::OpenTable)) return std::nullopt;
+            return real.open(p);
+        };
+        f.replace = [=, this](const std::string& p, const std::vector<uint8_t>& b) {
+            if (p == path("tmppoints.dat") && fails(Step::WriteNew)) return false;
+            if (p == path("hspoints.bck") && fails(Step::WriteBackup)) return false;
+            return real.replace(p, b);
+        };
+        f.rename = [=, this](const std::string& from, const std::string& to) {
+            if (fails(Step::Swap)) return false;
+            return real.rename(from, to);
+        };
+        setHighScoreFilesForTesting(f);
+        answer = QStringLiteral("new");
+    }
+    std::vector<uint8_t> old;
+    int tries = 0;
+    bool succeeded = false;
+};
+
+TEST_P(FailingStepTest, IsRetriedABoundedNumberOfTimes) {
+    endGame(5000);
+    const bool givesUp = GetParam().failures >= kHighScoreTries;
+    EXPECT_EQ(tries, givesUp ? kHighScoreTries : GetParam().failures + 1);
+    if (givesUp) {
+        EXPECT_EQ(fileBytes(path("hspoints.dat")), old);
+        EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, QStringLiteral("High Score"));
+        EXPECT_TRUE(messages[0].prompt.contains(QString::fromStdString(folder)))
+            << messages[0].prompt.toStdString();
+        EXPECT_TRUE(messages[0].prompt.contains(QStringLiteral("could not be saved")));
+        EXPECT_FALSE(windowShown());
+        // Without the table there is nothing to compare with: no name asked.
+        EXPECT_EQ(nameBoxes.size(), GetParam().step == Step::OpenTable ? 0u : 1u);
+    } else {
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(nameOf(tableEntry(1)).substr(0, 3), "NEW");
+        EXPECT_EQ(fileBytes(path("hspoints.bck")), old);
+        EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+        EXPECT_TRUE(windowShown());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailingStepTest,
+                         ::testing::Values(FailCase{"OpenFailsOnce", Step::OpenTable, 1},
+                                           FailCase{"OpenKeepsFailing", Step::OpenTable, 1000},
+                                           FailCase{"WriteNewFailsTwice", Step::WriteNew,
+                                                    kHighScoreTries - 1},
+                                           FailCase{"WriteNewKeepsFailing", Step::WriteNew, 1000},
+                                           FailCase{"BackupFailsOnce", Step::WriteBackup, 1},
+                                           FailCase{"BackupKeepsFailing", Step::WriteBackup, 1000},
+                                           FailCase{"SwapFailsOnce", Step::Swap, 1},
+                                           FailCase{"SwapKeepsFailing", Step::Swap, 1000}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CheckHighScoreTest, MissingDataFolderTellsThePlayerOnceNamingIt) {
+    DataFolder = folder + "/gone";
+    endGame(700);
+    EXPECT_TRUE(nameBoxes.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].prompt.contains(QString::fromStdString(DataFolder)));
+    EXPECT_FALSE(std::filesystem::exists(DataFolder));
+    EXPECT_FALSE(windowShown());
+}
+
+TEST_F(CheckHighScoreTest, MissingDataFolderAndNoScoreSaysNothing) {
+    DataFolder = folder + "/gone";
+    endGame(0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CheckHighScoreTest, TableThatIsAFolderIsLeftAloneAndReported) {
+    std::filesystem::create_directory(path("hspoints.dat"));
+    endGame(700);
+    EXPECT_TRUE(std::filesystem::is_directory(path("hspoints.dat")));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// Real files in the way of each write: a folder where the new table or the
+// backup should go cannot be replaced, whoever runs the test.
+class BlockedFileTest : public HighScoreTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BlockedFileTest, LeavesTheTableAsItWas) {
+    const auto old = tableBytes(tableOf({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    writeBytes(path("hspoints.dat"), old);
+    std::filesystem::create_directories(path(GetParam()) + std::string("/inside"));
+    answer = QStringLiteral("blocked");
+    endGame(99);
+    EXPECT_EQ(fileBytes(path("hspoints.dat")), old);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(path(GetParam())));
+    for (const std::string& name : folderNames())
+        EXPECT_EQ(name.find(".dat."), std::string::npos) << "left over: " << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BlockedFileTest, ::testing::Values("tmppoints.dat", "hspoints.bck"),
+                         [](const auto& info) {
+                             return std::string(info.param) == "tmppoints.dat" ? "NewTable"
+                                                                               : "Backup";
+                         });
+
+TEST_F(CheckHighScoreTest, ReadOnlyDataFolderGivesUpWithTheTableUnchanged) {
+    const auto old = tableBytes(tableOf({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    writeBytes(path("hspoints.dat"), old);
+    namespace fs = std::filesystem;
+    fs::permissions(folder,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (platform::replaceFile(path("probe"), {})) {
+        platform::deleteFile(path("probe"));
+        GTEST_SKIP() << "this user may write into a read-only folder (root); "
+                        "FailingStepTest covers the same failures";
+    }
+    answer = QStringLiteral("nope");
+    endGame(99);
+    EXPECT_EQ(fileBytes(path("hspoints.dat")), old);
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"hspoints.dat"});
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// ---- Killed in the middle ------------------------------------------------------
+
+struct Killed : std::runtime_error {
+    Killed() : std::runtime_error("killed") {}
+};
+
+struct KillCase {
+    int operation;  // the n-th file operation of the update, from 1
+    bool afterIt;   // killed once it is done, or just before it
+};
+
+class KillTest : public HighScoreTest, public ::testing::WithParamInterface<KillCase> {};
+
+// An update runs five file operations: open the table, write the new table,
+// write the backup, swap, and open the table again to print it. Killed before
+// or after any of them, the folder holds the old table or the new one.
+TEST_P(KillTest, AlwaysLeavesATable) {
+    const auto old = tableBytes(tableOf({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    writeBytes(path("hspoints.dat"), old);
+    writeBytes(path("hspoints.bck"), {7});
+    int count = 0;
+    const HighScoreFiles real = realHighScoreFiles();
+    auto around = [&](auto run) {
+        ++count;
+        if (count == GetParam().operation && !GetParam().afterIt) throw Killed();
+        auto result = run();
+        if (count == GetParam().operation && GetParam().afterIt) throw Killed();
+        return result;
+    };
+    HighScoreFiles f;
+    f.open = [&](const std::string& p) { return around([&] { return real.open(p); }); };
+    f.replace = [&](const std::string& p, const std::vector<uint8_t>& b) {
+        return around([&] { return real.replace(p, b); });
+    };
+    f.rename = [&](const std::string& a, const std::string& b) {
+        return around([&] { return real.rename(a, b); });
+    };
+    f.remove = [&](const std::string& p) { return around([&] { return real.remove(p); }); };
+    setHighScoreFilesForTesting(f);
+    answer = QStringLiteral("new");
+    EXPECT_THROW(endGame(50), Killed);
+
+    std::vector<HighScoreEntry> expected = tableOf({50, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+    expected[0] = entry("NEW", 50, 3, 2);
+    const auto table = fileBytes(path("hspoints.dat"));
+    ASSERT_TRUE(table) << "no table after a kill at operation " << GetParam().operation;
+    EXPECT_TRUE(*table == old || *table == tableBytes(expected));
+
+    // The next start finds a folder the next update completes.
+    setHighScoreFilesForTesting({});
+    answer = QStringLiteral("later");
+    endGame(60);
+    EXPECT_EQ(nameOf(tableEntry(1)).substr(0, 5), "LATER");
+    EXPECT_EQ(fileBytes(path("hspoints.bck")), table);
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOperation, KillTest,
+                         ::testing::Values(KillCase{1, false}, KillCase{1, true},
+                                           KillCase{2, false}, KillCase{2, true},
+                                           KillCase{3, false}, KillCase{3, true},
+                                           KillCase{4, false}, KillCase{4, true},
+                                           KillCase{5, false}, KillCase{5, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.afterIt ? "After" : "Before") +
+                                    std::to_string(info.param.operation);
+                         });
