@@ -21,6 +21,13 @@ float secondsSinceMidnight();
 // Handlers reached from here may be the caller's own (timers re-enter).
 void DoEvents();
 
+// The yield of a loop that waits for a time or a condition: handles pending
+// events like DoEvents, and when none is pending it sleeps in the event loop
+// until the next event arrives or maxMs have passed, whichever comes first,
+// so a wait does not spin the processor. Under the virtual clock it is
+// exactly DoEvents (time moves only as the clock is advanced or yielded).
+void WaitEvents(int64_t maxMs);
+
 namespace virtualclock {
 
 // Switches to the virtual clock, starting at the given time of day.

@@ -1,8 +1,11 @@
 #include "picture.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+
+#include "x11_presenter.h"
 
 namespace platform {
 
@@ -16,10 +19,38 @@ void Surface::resizeImage(int width, int height) {
     next.fill(back_);
     QPainter p(&next);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    if (!image_.isNull()) p.drawImage(0, 0, image_);
+    if (!image().isNull()) p.drawImage(0, 0, image());
     p.end();
-    image_ = next;
+    mutableImage() = next;
     changed(QRect(0, 0, width, height));
+}
+
+void Surface::sharePixels(Surface& store) {
+    shared_ = &store;
+    image_ = QImage();  // its own pixels are no longer shown
+    changed(store.image().rect());
+}
+
+QImage& Surface::mutableImage() {
+    Surface& o = owner();
+    if (o.beforeDraw_) o.beforeDraw_();
+    return o.image_;
+}
+
+void Surface::placePixels(uchar* memory, qsizetype bytesPerLine, std::function<void()> beforeDraw) {
+    Surface& o = owner();
+    QImage placed(memory, o.image_.width(), o.image_.height(), bytesPerLine, QImage::Format_RGB32);
+    for (int y = 0; y < placed.height(); ++y)
+        std::memcpy(placed.scanLine(y), o.image_.constScanLine(y),
+                    static_cast<size_t>(placed.width()) * 4);
+    o.image_ = placed;
+    o.beforeDraw_ = std::move(beforeDraw);
+}
+
+void Surface::releasePixels() {
+    Surface& o = owner();
+    o.beforeDraw_ = nullptr;
+    o.image_ = o.image_.copy();
 }
 
 void Surface::setPicture(const QImage& picture) {
@@ -28,13 +59,14 @@ void Surface::setPicture(const QImage& picture) {
 }
 
 void Surface::cls() {
-    image_.fill(back_);
+    QImage& image = mutableImage();
+    image.fill(back_);
     if (!picture_.isNull()) {
-        QPainter p(&image_);
+        QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(0, 0, picture_);
     }
-    changed(image_.rect());
+    changed(image.rect());
 }
 
 bool BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
@@ -70,6 +102,12 @@ bool BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
 
     QImage& d = dst.mutableImage();
     const QImage& s = src.image();
+    // Two stores that share their pixels, the same rectangle: every raster
+    // operation here leaves a pixel as it is (x, x AND x, x OR x).
+    if (&d == &s && x == sx && y == sy) {
+        dst.changed(QRect(x, y, w, h));
+        return true;
+    }
     // Copying a store onto itself with overlap needs a snapshot of the source.
     QImage snapshot;
     const QImage* from = &s;
@@ -115,12 +153,67 @@ PictureBox::PictureBox(QWidget* parent, int x, int y, int width, int height, int
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// The drawing area of a box that presents directly: a native window that
+// Qt leaves to us; an expose puts the box's pixels on it again.
+class ScreenArea : public QWidget {
+public:
+    explicit ScreenArea(PictureBox* box) : QWidget(box), box_(box) {
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(box->borderWidth(), box->borderWidth(), box->Surface::width(),
+                    box->Surface::height());
+    }
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override { box_->present(e->rect()); }
+
+private:
+    PictureBox* box_;
+};
+
+PictureBox::~PictureBox() {
+    if (placed_) placed_->releasePixels();  // before the presenter's memory goes
+}
+
+bool PictureBox::presentDirectly() {
+    if (presenter_) return true;
+    if (qEnvironmentVariableIsSet("VD_NO_DIRECT_PRESENT")) return false;
+    auto* area = new ScreenArea(this);
+    presenter_ = X11Presenter::create(area->winId(), Surface::width(), Surface::height());
+    if (!presenter_) {
+        delete area;
+        return false;
+    }
+    screen_ = area;
+    // The frame is composed straight into the memory the server reads: the
+    // frame reaches the window with no copy of its own.
+    X11Presenter* presenter = presenter_.get();
+    placePixels(presenter->memory(), presenter->bytesPerLine(),
+                [presenter] { presenter->waitUntilRead(); });
+    placed_ = &owner();
+    return true;
+}
+
+void PictureBox::present(const QRect& rect) {
+    if (presenter_) presenter_->present(image(), rect);
+}
+
 void PictureBox::exposed() {
     if (!autoRedraw_ && onPaint) onPaint();
 }
 
 void PictureBox::changed(const QRect& rect) {
-    update(rect.translated(borderWidth(), borderWidth()));
+    // Straight onto the screen once it is there; a window not yet shown gets
+    // its pixels when it is exposed.
+    if (screen_ && screen_->isVisible())
+        present(rect);
+    else if (!screen_)
+        update(rect.translated(borderWidth(), borderWidth()));
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

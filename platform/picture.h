@@ -10,8 +10,12 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace platform {
+
+class X11Presenter;
+class ScreenArea;
 
 enum RasterOp : uint32_t {
     SRCCOPY = 0x00CC0020,
@@ -26,11 +30,26 @@ public:
     virtual ~Surface() = default;
 
     // The pixels drawn on the store.
-    const QImage& image() const { return image_; }
-    QImage& mutableImage() { return image_; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
-    QRgb pixel(int x, int y) const { return image_.pixel(x, y); }
+    const QImage& image() const { return pixels(); }
+    // For drawing on the pixels (waits first where they are being shown).
+    QImage& mutableImage();
+    int width() const { return pixels().width(); }
+    int height() const { return pixels().height(); }
+    QRgb pixel(int x, int y) const { return pixels().pixel(x, y); }
+
+    // From now on this store holds its pixels in `store`'s: what is drawn on
+    // either is on both, and a copy of the whole of one onto the other copies
+    // nothing. An on-screen store that shares the off-screen frame it is shown
+    // from so gets each frame without a copy of its own. `store` must outlive
+    // this one.
+    void sharePixels(Surface& store);
+
+    // Moves the pixels (of the store whose pixels these are) into memory
+    // owned elsewhere, rows bytesPerLine apart, large enough for them;
+    // beforeDraw runs before each drawing on them. releasePixels moves them
+    // back into memory of the store's own.
+    void placePixels(uchar* memory, qsizetype bytesPerLine, std::function<void()> beforeDraw);
+    void releasePixels();
 
     // Resizes the drawing area, keeping what fits.
     void resizeImage(int width, int height);
@@ -49,8 +68,17 @@ public:
     // Called after pixels changed inside rect.
     virtual void changed(const QRect& rect) { (void)rect; }
 
+protected:
+    // The store whose pixels these are.
+    Surface& owner() { return shared_ ? *shared_ : *this; }
+
 private:
+    QImage& pixels() { return shared_ ? shared_->image_ : image_; }
+    const QImage& pixels() const { return shared_ ? shared_->image_ : image_; }
+
     QImage image_;
+    Surface* shared_ = nullptr;
+    std::function<void()> beforeDraw_;
     QImage picture_;
     QRgb back_ = 0xFF000000;
 };
@@ -92,15 +120,29 @@ public:
 
     int borderWidth() const { return border_; }
 
+    // For a box that shows a new frame every few milliseconds: what is drawn
+    // on it goes straight onto the screen at once, in one copy, where the
+    // display allows (an X server with shared memory); elsewhere the box
+    // keeps painting through Qt. True when it goes straight to the screen.
+    bool presentDirectly();
+
     void changed(const QRect& rect) override;
+
+    ~PictureBox() override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
+    friend class ScreenArea;
+    void present(const QRect& rect);
+    Surface* placed_ = nullptr;  // the store whose pixels live in the presenter's memory
+
     bool autoRedraw_ = false;
     int border_ = 0;
+    QWidget* screen_ = nullptr;  // the native window the pixels go onto
+    std::unique_ptr<X11Presenter> presenter_;
 };
 
 }  // namespace platform

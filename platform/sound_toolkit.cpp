@@ -2,10 +2,17 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "memory_block.h"
@@ -21,6 +28,66 @@ constexpr uint32_t kDwdHeaderBytes = 16;
 constexpr uint16_t kDwdVersion = 1;
 constexpr size_t kMostEffects = 64;
 constexpr uint8_t kDwdMagic[4] = {'D', 'W', 'D', 0x1A};
+constexpr Sint64 kLargestSong = 16 << 20;  // far beyond any song; guards the read
+
+// Loads songs into the mixer away from the UI thread. Reading a MIDI song
+// into the mixer makes the synthesizer read its whole soundfont (tens of
+// milliseconds), which would stall the game's tick at every level load; the
+// song is checked on the caller's thread and handed over here, and this
+// thread starts it as soon as it is loaded unless the caller has stopped or
+// replaced it meanwhile. Songs the mixer is done with are freed here too.
+class SongLoader {
+public:
+    ~SongLoader() { stop(); }
+
+    // The song to start next; replaces one not yet started.
+    void load(std::vector<uint8_t> bytes, int loops, uint64_t generation) {
+        start();
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        request_ = Request{std::move(bytes), loops, generation, true};
+        wake_.notify_one();
+    }
+    // A song the mixer has stopped playing, to be freed.
+    void discard(Mix_Music* music) {
+        if (!music) return;
+        start();
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        toFree_.push_back(music);
+        wake_.notify_one();
+    }
+    // Waits for the work in hand; the thread ends.
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            if (!thread_.joinable()) return;
+            quit_ = true;
+            wake_.notify_one();
+        }
+        thread_.join();
+        quit_ = false;
+    }
+
+private:
+    struct Request {
+        std::vector<uint8_t> bytes;
+        int loops = 0;
+        uint64_t generation = 0;
+        bool pending = false;
+    };
+
+    void start() {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    void run();
+
+    std::mutex queueMutex_;
+    std::condition_variable wake_;
+    Request request_;
+    std::deque<Mix_Music*> toFree_;
+    bool quit_ = false;
+    std::thread thread_;
+};
 
 struct Toolkit {
     bool open = false;
@@ -29,7 +96,12 @@ struct Toolkit {
     std::vector<Mix_Chunk*> chunks;     // per mixer channel, the chunk of its latest play
     std::vector<int16_t> channelSound;  // per mixer channel, the sound number of that play
     int16_t nextSound = 1;
+    // The song state, shared with the song loader's thread.
+    std::mutex songMutex;
     Mix_Music* music = nullptr;
+    uint64_t songGeneration = 0;  // one more at every start or stop of a song
+    bool songPending = false;     // handed to the loader, not yet playing
+    SongLoader loader;
     std::optional<soundtest::Detection> injectedDetection;
     int16_t injectedInitFailure = 0;
     IdealRecord lastIdeal;
@@ -172,11 +244,65 @@ void freeChunks() {
     for (int16_t& n : kit().channelSound) n = 0;
 }
 
+// Stops the song playing or being loaded; the loader frees it.
 void stopSong() {
-    if (!kit().music) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(kit().music);
-    kit().music = nullptr;
+    Toolkit& t = kit();
+    Mix_Music* old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(t.songMutex);
+        ++t.songGeneration;
+        t.songPending = false;
+        if (t.music) Mix_HaltMusic();
+        old = std::exchange(t.music, nullptr);
+    }
+    t.loader.discard(old);
+}
+
+void SongLoader::run() {
+    for (;;) {
+        Request job;
+        std::deque<Mix_Music*> done;
+        {
+            std::unique_lock<std::mutex> lock(queueMutex_);
+            wake_.wait(lock, [this] { return quit_ || request_.pending || !toFree_.empty(); });
+            done.swap(toFree_);
+            if (quit_)
+                request_ = Request{};  // the toolkit closes: nothing more starts
+            else if (request_.pending)
+                job = std::exchange(request_, Request{});
+        }
+        for (Mix_Music* m : done) Mix_FreeMusic(m);
+        // A song's synthesizer holds its own copy of the soundfont: what it
+        // freed goes back to the system, not into this thread's heap.
+        if (!done.empty()) malloc_trim(0);
+        if (!job.pending) {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            if (quit_ && toFree_.empty()) return;
+            continue;
+        }
+        SDL_RWops* mem = SDL_RWFromConstMem(job.bytes.data(), static_cast<int>(job.bytes.size()));
+        Mix_Music* music = mem ? Mix_LoadMUSType_RW(mem, MUS_MID, SDL_TRUE) : nullptr;
+        Toolkit& t = kit();
+        std::lock_guard<std::mutex> lock(t.songMutex);
+        if (job.generation != t.songGeneration) {  // stopped or replaced meanwhile
+            if (music) Mix_FreeMusic(music);
+            continue;
+        }
+        t.songPending = false;
+        if (!music || Mix_PlayMusic(music, job.loops) != 0) {
+            if (music) Mix_FreeMusic(music);
+            t.lastError = dws_M_BADMPLAY;
+            continue;
+        }
+        t.music = music;
+    }
+}
+
+// 0 when the bytes are a song the mixer may be given, else the error.
+int16_t checkSong(const std::vector<uint8_t>& bytes) {
+    // Only a Standard MIDI File is a song; the mixer would guess at anything else.
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "MThd", 4) != 0) return dws_M_BADMPLAY;
+    return 0;
 }
 
 bool isSoftwareDriver(const char* driver) {
@@ -256,6 +382,7 @@ int16_t dws_Kill() {
         Mix_HaltChannel(-1);
         freeChunks();
         stopSong();
+        t.loader.stop();  // a song being loaded is dropped, every stopped one freed
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -370,23 +497,25 @@ int16_t dws_MPlay(MPlayRecord& play) {
     if (t.silent) return -1;
     stopSong();
     // The path lives only during this call: the song is read now.
-    // Only a Standard MIDI File is a song; the mixer would guess at anything else.
+    std::vector<uint8_t> bytes;
     SDL_RWops* file = SDL_RWFromFile(play.Path, "rb");
     if (!file) return fail(dws_M_BADMPLAY);
-    char magic[4] = {};
-    if (SDL_RWread(file, magic, 1, 4) != 4 || std::memcmp(magic, "MThd", 4) != 0 ||
-        SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
-        SDL_RWclose(file);
-        return fail(dws_M_BADMPLAY);
+    const Sint64 size = SDL_RWsize(file);
+    if (size > 0 && size <= kLargestSong) {
+        bytes.resize(static_cast<size_t>(size));
+        if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
     }
-    Mix_Music* music = Mix_LoadMUSType_RW(file, MUS_MID, SDL_TRUE);
-    if (!music) return fail(dws_M_BADMPLAY);
+    SDL_RWclose(file);
+    if (int16_t err = checkSong(bytes)) return fail(err);
+    // No MIDI player in the mixer (no soundfont): no song can be played.
+    if (!Mix_HasMusicDecoder("MIDI")) return fail(dws_M_BADMPLAY);
     // The mixer plays count 1 and 0 once alike, -1 without end.
-    if (Mix_PlayMusic(music, play.Count == 0 ? -1 : play.Count) != 0) {
-        Mix_FreeMusic(music);
-        return fail(dws_M_BADMPLAY);
+    const int loops = play.Count == 0 ? -1 : play.Count;
+    {
+        std::lock_guard<std::mutex> lock(t.songMutex);
+        t.songPending = true;
+        t.loader.load(std::move(bytes), loops, t.songGeneration);
     }
-    t.music = music;
     return -1;
 }
 
@@ -426,7 +555,21 @@ int playingEffects() {
 }
 
 bool songPlaying() {
-    return kit().open && !kit().silent && kit().music && Mix_PlayingMusic();
+    Toolkit& t = kit();
+    if (!t.open || t.silent) return false;
+    std::lock_guard<std::mutex> lock(t.songMutex);
+    return t.songPending || (t.music && Mix_PlayingMusic());
+}
+
+void waitForSong() {
+    Toolkit& t = kit();
+    for (int i = 0; i < 2000; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(t.songMutex);
+            if (!t.songPending) return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void reset() {

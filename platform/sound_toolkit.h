@@ -121,9 +121,12 @@ const IdealRecord& lastIdeal();
 void setTrace(std::function<void(std::string_view routine)> trace);
 // True while dws_Init has opened the toolkit and dws_Kill has not closed it.
 bool isOpen();
-// Number of effects playing now, and whether a song is playing.
+// Number of effects playing now, and whether a song is playing (or started
+// and still being loaded).
 int playingEffects();
 bool songPlaying();
+// Waits (up to 10 s) until a started song has been loaded and plays, or failed.
+void waitForSong();
 // Closes the toolkit, forgets injections and the last error.
 void reset();
 }  // namespace soundtest

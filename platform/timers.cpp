@@ -3,9 +3,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <thread>
 #include <vector>
 
 #include "clock.h"
@@ -159,6 +163,28 @@ void DoEvents() {
     }
     if (deliverDue() == 0) state().virtualNow += virtualclock::kYieldCostMs;
     processQtEvents();
+}
+
+void WaitEvents(int64_t maxMs) {
+    if (state().virtualMode || maxMs <= 0) {
+        DoEvents();
+        return;
+    }
+    if (!QCoreApplication::instance()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(maxMs));
+        return;
+    }
+    // The event loop blocks until an event or a timer falls due; this timer
+    // is the deadline. One timer for every wait: nothing is made per call.
+    static QPointer<QTimer> deadline;
+    if (!deadline) {
+        deadline = new QTimer(QCoreApplication::instance());
+        deadline->setSingleShot(true);
+        deadline->setTimerType(Qt::PreciseTimer);
+    }
+    deadline->start(static_cast<int>(std::min<int64_t>(maxMs, INT32_MAX)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    deadline->stop();
 }
 
 namespace virtualclock {

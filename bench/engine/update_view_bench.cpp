@@ -1,8 +1,11 @@
-// One frame's composition with three enemy cars, against two plain copies of
-// a 500 x 400 frame of 32-bit pixels measured in the same run.
+// One frame with three enemy cars on the playing screen shown on an X display
+// (bench/run_benchmarks.sh starts Xvfb), against two plain copies of a
+// 500 x 400 frame of 32-bit pixels measured in the same run: update_view
+// whole (composition, the frame onto the window, the yield), then its parts.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -41,19 +44,17 @@ void BM_TwoFrameMemcpys(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoFrameMemcpys);
 
-// The two large copies of a frame alone: the view out of the whole-track
-// picture, and the finished frame onto the window.
-void BM_FrameCopies(benchmark::State& state) {
-    using namespace vindrel;
-    auto& sf = sprite_form();
-    for (auto _ : state) {
-        platform::BitBlt(sf.Picture1_work, 0, 0, 500, 400, Entire_Track().track_bitmap, 250, 400,
-                         platform::SRCCOPY);
-        platform::BitBlt(*screen->Picture1, 0, 0, 500, 400, sf.Picture1_work, 0, 0,
-                         platform::SRCCOPY);
-    }
+// The composition alone, off screen.
+void BM_ComposeFrame(benchmark::State& state) {
+    for (auto _ : state) screen->composeFrame();
 }
-BENCHMARK(BM_FrameCopies);
+BENCHMARK(BM_ComposeFrame);
+
+// The finished frame and radar handed over to the window.
+void BM_ShowFrame(benchmark::State& state) {
+    for (auto _ : state) screen->showFrame();
+}
+BENCHMARK(BM_ShowFrame);
 
 // The yield that ends every frame, alone.
 void BM_Yield(benchmark::State& state) {
@@ -64,13 +65,20 @@ BENCHMARK(BM_Yield);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::puts("SKIPPED: no X display (bench/run_benchmarks.sh starts Xvfb)");
+        return 0;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    vindrel::sprite_form().load();
+    vindrel::Main_Screen s;
+    s.Form_Load();
+    s.show();
+    for (int i = 0; i < 200; ++i) platform::WaitEvents(5);  // shown and exposed
     // Frozen time: the yield at the end of a frame then costs what an idle
     // event loop costs.
     platform::virtualclock::enable();
-    vindrel::sprite_form().load();
-    vindrel::Main_Screen s;
     screen = &s;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

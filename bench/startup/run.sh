@@ -10,7 +10,7 @@ need_x_tools
 trap stop_x EXIT
 start_x 250 299
 export XDG_DATA_HOME=$(mktemp -d)
-"$build/bench/startup/bench_startup" "$runs"
+"$build/bench/startup/bench_title_startup" "$runs"
 status=$?
 rm -rf "$XDG_DATA_HOME"
 exit $status

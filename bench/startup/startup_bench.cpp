@@ -3,7 +3,7 @@
 // that waits for the MapNotify event on the root window measures it without
 // polling. Runs the game N times (10) and prints every time and the median.
 //
-//   bench_startup [runs]     (needs DISPLAY; the sound driver is set to dummy)
+//   bench_title_startup [runs]     (needs DISPLAY; the sound driver is set to dummy)
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     int screenNo = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNo);
     if (xcb_connection_has_error(c)) {
-        std::fprintf(stderr, "bench_startup: cannot open the X display\n");
+        std::fprintf(stderr, "bench_title_startup: cannot open the X display\n");
         return 2;
     }
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));

@@ -52,6 +52,11 @@ void Main_Screen::buildControls() {
     const QCursor noDrop(Qt::ForbiddenCursor);
 
     Picture1 = new platform::PictureBox(this, 0, 0, kViewWidth, kViewHeight, 2);
+    // The track window and the radar show the frames composed for them
+    // straight from the off-screen stores: a frame reaches the window in one
+    // copy, the paint.
+    Picture1->sharePixels(sf.Picture1_work);
+    Picture1->presentDirectly();
     Picture1->setPicture(sf.intro_picture.image());
     Picture1->setPointer(noDrop);
     Picture1->onPaint = [this] { Picture1_Paint(); };
@@ -69,6 +74,8 @@ void Main_Screen::buildControls() {
     Panel3D1->setPicture(art("panel"));
     Panel3D1->setPointer(noDrop);
     radar_screen = new platform::PictureBox(Panel3D1, 14, 20, 100, 120, 1);
+    radar_screen->sharePixels(sf.radar_screen_work);
+    radar_screen->presentDirectly();
     radar_screen->setPicture(sf.radar_screen.image());
     radar_screen->setPointer(noDrop);
     Shape1 = std::make_unique<platform::Shape>(*Panel3D1, 20, 337, 91, 6, Qt::white,

@@ -1,6 +1,9 @@
 // Drawing: the composition of a frame, masked sprites, the render tick, the
 // track window's Paint event and the wait that keeps handling events.
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/engine/main_screen.h"
 #include "platform/clock.h"
 
@@ -92,8 +95,11 @@ void WaitSeconds(float seconds) {
         float now = platform::secondsSinceMidnight();
         // Past midnight the clock starts again from 0: count on across it.
         if (now < start) now += 86400.0f;
-        if (!(start + seconds > now)) return;
-        platform::DoEvents();
+        const float end = start + seconds;
+        if (!(end > now)) return;
+        // Sleeps in the event loop until an event or the end of the wait.
+        const auto left = static_cast<int64_t>(std::ceil((end - now) * 1000.0f));
+        platform::WaitEvents(std::max<int64_t>(left, 1));
     }
 }
 

@@ -76,14 +76,14 @@ wait_until '[ "$(pixel $((X + 250)) $((Y + 200)))" != "$title_pixel" ]' || fail 
 sleep 0.5
 import -window root "PNG24:$shots/vindrel-e2e-level1.png"
 
-# The car starts in the top-left cell; two cells down is open road. Its radar
-# dot there shows the radar's background until the car arrives.
+# The car starts in the top-left cell; two cells to the right is open road.
+# Its radar dot there shows the radar's background until the car arrives.
 hero_dot=$(pixel $((radar_x + 2)) $((radar_y + 2)))
-below=$(pixel $((radar_x + 2)) $((radar_y + 12)))
-[ "$hero_dot" != "$below" ] || fail "no car dot on the radar"
-xdotool key Down
-wait_until '[ "$(pixel $((radar_x + 2)) $((radar_y + 12)))" = "$hero_dot" ]' ||
-  fail "the Down key did not steer the car down"
+beside=$(pixel $((radar_x + 12)) $((radar_y + 2)))
+[ "$hero_dot" != "$beside" ] || fail "no car dot on the radar"
+xdotool key Right
+wait_until '[ "$(pixel $((radar_x + 12)) $((radar_y + 2)))" = "$hero_dot" ]' ||
+  fail "the Right key did not steer the car right"
 import -window root "PNG24:$shots/vindrel-e2e-steered.png"
 
 xdotool key Escape

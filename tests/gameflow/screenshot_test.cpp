@@ -17,11 +17,12 @@ TEST_F(Screenshot, Level1WithTheEnemyCarsChasing) {
     screen->show();
     screen->init_game();
     const EnemyCar start = game.Enemies[0];
-    // The first part of the replayed route: along the top row, down the
-    // right-hand side, back along row 8 and down the left edge, where the
-    // enemy cars come up to meet the car.
-    const std::pair<int64_t, int16_t> route[] = {{0, kRight},   {3348, kDown}, {4828, kRight},
-                                                 {5200, kLeft}, {8800, kDown}, {9000, 0}};
+    // The first part of the replayed route: to the flags at (10,5) and
+    // (8,6), the enemy cars coming up the left-hand side after the car.
+    const std::pair<int64_t, int16_t> route[] = {
+        {0, kRight},   {1498, kDown}, {1868, kLeft}, {2608, kDown},  {2978, kRight},
+        {4088, kDown}, {5198, kLeft}, {5938, kUp},   {6308, kRight}, {6678, kUp},
+        {7048, kDown}, {7418, kLeft}, {7788, kDown}, {8158, kRight}, {9000, 0}};
     int64_t now = 0;
     for (auto [at, heading] : route) {
         advance(at - now);

@@ -4,7 +4,7 @@
 # Options", "Player Controls" opens "Vindrel- Player Controls", the
 # calibration starts the joystick check program, other keys are chosen with
 # the keyboard, OK writes the 162-byte control.sav with their names, and back
-# in the game the new Car Down key steers the car.
+# in the game the new Car Right key steers the car.
 #
 # usage: e2e_options.sh <game folder> <folder for the screenshots>
 # Exits 77 (skipped) when Xvfb, xdotool or import are not installed.
@@ -124,14 +124,15 @@ xdotool mousemove $((WX + 32 + 44)) $((WY + 176 + 16)) click 1
 wait_until '[ -z "$(xdotool search --onlyvisible --name "^Game Options\$" 2>/dev/null)" ]' ||
   fail "OK did not close the options"
 
+# Level 1 is walled below the start cell and open to the right of it.
 hero_dot=$(pixel $((radar_x + 2)) $((radar_y + 2)))
-below=$(pixel $((radar_x + 2)) $((radar_y + 12)))
-[ "$hero_dot" != "$below" ] || fail "no car dot on the radar"
+beside=$(pixel $((radar_x + 12)) $((radar_y + 2)))
+[ "$hero_dot" != "$beside" ] || fail "no car dot on the radar"
 xdotool mousemove "$pause_x" "$pause_y" click 1
 sleep 0.3
 focus "$play_win"
-xdotool key z
-wait_until '[ "$(pixel $((radar_x + 2)) $((radar_y + 12)))" = "$hero_dot" ]' ||
-  fail "the new Car Down key did not steer the car down"
+xdotool key k
+wait_until '[ "$(pixel $((radar_x + 12)) $((radar_y + 2)))" = "$hero_dot" ]' ||
+  fail "the new Car Right key did not steer the car right"
 import -window root "PNG24:$shots/vindrel-options-steered.png"
 echo "PASSED: options, player controls, calibration, keys saved and steering"

@@ -118,3 +118,24 @@ TEST(Surface, ClsRestoresThePictureAndBackColour) {
     EXPECT_EQ(px(p, 2, 1), 0xFF00FF00u);
     EXPECT_EQ(px(p, 5, 3), 0xFF0000FFu);
 }
+
+TEST(Surface, StoresThatSharePixelsAreOnePicture) {
+    Picture frame = patterned(8, 6, 11);
+    Picture shown(8, 6);
+    shown.sharePixels(frame);
+    EXPECT_EQ(shown.image().constBits(), frame.image().constBits());
+    // The whole frame onto the store that shows it changes nothing.
+    const QImage before = frame.image().copy();
+    for (RasterOp rop : {SRCCOPY, SRCAND, SRCPAINT}) {
+        EXPECT_TRUE(BitBlt(shown, 0, 0, 8, 6, frame, 0, 0, rop));
+        EXPECT_EQ(shown.image(), before);
+    }
+    // What is drawn on one is on the other.
+    Picture dot(1, 1, 0xFF0000FF);
+    BitBlt(frame, 3, 2, 1, 1, dot, 0, 0, SRCCOPY);
+    EXPECT_EQ(px(shown, 3, 2), 0xFF0000FFu);
+    // A shifted copy between them is a copy within one store.
+    BitBlt(shown, 1, 0, 7, 6, frame, 0, 0, SRCCOPY);
+    EXPECT_EQ(px(frame, 4, 2), 0xFF0000FFu);
+    EXPECT_EQ(px(frame, 1, 0), before.pixel(0, 0));
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QObject>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -107,4 +110,52 @@ TEST(RealClock, HandlerThatYieldsReceivesItsOwnEventsAndOthers) {
     // About 9 and 19 on an idle machine; a loaded one still shows both.
     EXPECT_GE(nested, 2);
     EXPECT_GE(fastCount, 3);
+}
+
+// A wait's yield sleeps until its end when nothing happens: a wait of 40 ms
+// takes a handful of yields, not the thousands of a yield that never blocks.
+TEST(RealClock, WaitEventsWithNothingPendingSleepsUntilItsEnd) {
+    virtualclock::disable();
+    const int64_t end = nowMs() + 40;
+    int yields = 0;
+    for (int64_t now = nowMs(); now < end; now = nowMs()) {
+        WaitEvents(end - now);
+        ++yields;
+    }
+    virtualclock::enable();
+    EXPECT_LE(yields, 20);
+}
+
+// ...and wakes for the first event, from this thread or another, which it handles.
+TEST(RealClock, WaitEventsWakesForAnEventAndHandlesIt) {
+    virtualclock::disable();
+    QObject receiver;
+    bool handled = false;
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        QMetaObject::invokeMethod(
+            &receiver, [&] { handled = true; }, Qt::QueuedConnection);
+    });
+    const int64_t t0 = nowMs();
+    while (!handled && nowMs() - t0 < 20000) WaitEvents(10000);
+    const int64_t waited = nowMs() - t0;
+    poster.join();
+    virtualclock::enable();
+    EXPECT_TRUE(handled);
+    EXPECT_LT(waited, 9000);  // woken by the event, long before the deadline
+}
+
+// Under the virtual clock it is the plain yield: due timers, else 1 ms on.
+TEST(VirtualClock, WaitEventsIsTheYield) {
+    Hitime t;
+    int ticks = 0;
+    t.onTimer = [&] { ++ticks; };
+    t.setInterval(5);
+    t.setEnabled(true);
+    const int64_t t0 = nowMs();
+    WaitEvents(1000);
+    EXPECT_EQ(nowMs(), t0 + virtualclock::kYieldCostMs);
+    for (int i = 0; i < 5; ++i) WaitEvents(1000);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(nowMs(), t0 + 5);
 }

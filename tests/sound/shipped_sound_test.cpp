@@ -1,5 +1,9 @@
 // The effects and songs built into the game's folder load and start the way
 // the start-up and the levels use them.
+#include <chrono>
+#include <thread>
+
+#include "platform/sound_toolkit.h"
 #include "sound_fixture.h"
 
 using namespace vindrel;
@@ -20,6 +24,46 @@ TEST_F(ShippedSoundTest, TheNineEffectsLoadIntoSlotsZeroToEightAndPlay) {
     EXPECT_TRUE(boxes.empty());
     CloseSound();
     EXPECT_EQ(WavesLoaded, 0);
+}
+
+// A song is read into the mixer away from the caller: it starts once it is
+// loaded, and one stopped or replaced before that never starts.
+TEST_F(ShippedSoundTest, ASongStartsOnceLoadedAndOneStoppedWhileLoadingNeverDoes) {
+    OpenSound();
+    ASSERT_TRUE(platform::soundtest::isOpen());
+    const std::string song = platform::joinPath(VD_GAME_DIR, "\\episode.mid");
+    PlaySong(song, 0);
+    EXPECT_TRUE(platform::soundtest::songPlaying());  // started, as far as the caller knows
+    platform::soundtest::waitForSong();
+    EXPECT_TRUE(platform::soundtest::songPlaying());
+
+    PlaySong(song, 0);
+    platform::dws_MClear();
+    EXPECT_FALSE(platform::soundtest::songPlaying());
+    platform::soundtest::waitForSong();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a late start would show
+    EXPECT_FALSE(platform::soundtest::songPlaying());
+
+    PlaySong(song, 0);
+    PlaySong(platform::joinPath(VD_GAME_DIR, "\\madman.mid"), 0);
+    platform::soundtest::waitForSong();
+    EXPECT_TRUE(platform::soundtest::songPlaying());
+    EXPECT_TRUE(boxes.empty());
+    CloseSound();
+}
+
+TEST_F(ShippedSoundTest, ClosingWhileASongLoadsStartsNothingAndTheNextOpeningPlaysAgain) {
+    OpenSound();
+    PlaySong(platform::joinPath(VD_GAME_DIR, "\\target.mid"), 0);
+    CloseSound();
+    EXPECT_FALSE(platform::soundtest::isOpen());
+    EXPECT_FALSE(platform::soundtest::songPlaying());
+    OpenSound();
+    PlaySong(platform::joinPath(VD_GAME_DIR, "\\target.mid"), 0);
+    platform::soundtest::waitForSong();
+    EXPECT_TRUE(platform::soundtest::songPlaying());
+    EXPECT_TRUE(boxes.empty());
+    CloseSound();
 }
 
 class ShippedSongTest : public soundfixture::SoundTest,

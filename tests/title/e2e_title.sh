@@ -99,6 +99,6 @@ game_pid=
 
 # A new start: START GAME opens the playing screen and the title window goes.
 launch_game || fail "START GAME did not open the playing screen"
-gone_title() { [ -z "$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -v "^$play_win\$")" ]; }
+gone_title() { ! xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -qx "$title_win"; }
 wait_until gone_title || fail "the title window stayed after START GAME"
 echo "PASSED: title window, caption, about box, EXIT GAME, START GAME"

@@ -478,23 +478,41 @@ FAMILY_NOTES = {
 }
 
 
-def regular_level(level, family, rng):
+# Levels drafted again after the playing robot (tests/robot) lost them: the
+# chasing cars kept a flag in a dead end out of reach, or cornered the car in
+# long corridors without loops. These keep few dead ends and no flags in
+# them, so two cars cannot hold a place for ever; the number is the seed
+# base of the draft that the robot wins.
+REDRAFTED = {
+    "episode1": 600, "madman_1": 0, "what_a_1": 0, "target_1": 0,
+    "fishbut4": 100, "episode2": 2000, "madman_2": 600, "what_a_2": 0,
+    "episode3": 6000, "what_a_3": 100, "target_3": 200, "madman_3": 1900,
+    "fishbut3": 100, "episode4": 0, "madman_4": 1000, "target_4": 300,
+    "what_a_4": 100, "madman_5": 1400, "fishbut1": 10400,
+}
+
+
+def regular_level(level, family, rng, loops=False):
     d = (level - 1) / 24.0  # difficulty 0..1
+    # Redrafted levels keep a few dead ends only, and never put flags in them.
+    keep = 0.05 + 0.15 * d if loops else None
     if family == "episode":
-        edges = braid(rng, backtracker(rng, 0.5), keep_chance=0.15 + 0.6 * d)
+        edges = braid(rng, backtracker(rng, 0.5), keep_chance=keep if loops else 0.15 + 0.6 * d)
     elif family == "madman":
-        edges = braid(rng, backtracker(rng, 0.2), keep_chance=0.3 + 0.6 * d)
+        edges = braid(rng, backtracker(rng, 0.2), keep_chance=keep if loops else 0.3 + 0.6 * d)
     elif family == "what_a":
         edges = city(rng, removals=int(40 + 35 * d))
-        edges = braid(rng, edges, keep_chance=0.4 + 0.6 * d)
+        edges = braid(rng, edges, keep_chance=keep if loops else 0.4 + 0.6 * d)
     elif family == "target":
-        edges = rings(rng, gates=4, cuts=int(2 + 6 * d))
+        edges = rings(rng, gates=6 if loops else 4, cuts=int(2 + (3 if loops else 6) * d))
+        if loops:
+            edges = braid(rng, edges, keep_chance=keep)
     else:
-        edges = braid(rng, prim(rng), keep_chance=0.25 + 0.6 * d)
+        edges = braid(rng, prim(rng), keep_chance=keep if loops else 0.25 + 0.6 * d)
     grid = carve(edges)
     widen_edges(rng, grid, stretches=2 + int(3 * d))
     flags = 8 + int(round(3 * d))
-    place_flags(rng, grid, flags, dead_end_weight=2 + 10 * d, has_special=True)
+    place_flags(rng, grid, flags, dead_end_weight=-50 if loops else 2 + 10 * d, has_special=True)
     place_rocks(rng, grid, count=1 + int(round(8 * d)), has_enemies=True)
     place_skids(rng, grid, count=1 + int(round(2 * d)))
     decorate(rng, grid, family, markings=3 if family == "what_a" else 5)
@@ -517,12 +535,13 @@ def fuel_window(level, has_enemies):
     return 18 + level * 0.9, 34 + level * 1.1
 
 
-def make(level, name, family):
+def make(level, name, family, seed_base=None):
     has_enemies = family != "bonus"
+    loops = seed_base is not None
     for attempt in range(400):
-        rng = random.Random(level * 1000 + attempt)
+        rng = random.Random(level * 1000 + attempt + (seed_base or 0))
         if has_enemies:
-            grid = regular_level(level, family, rng)
+            grid = regular_level(level, family, rng, loops)
         else:
             grid = bonus_level(level // 6, rng)
         if not valid(grid, has_enemies):
@@ -538,13 +557,29 @@ def make(level, name, family):
 
 
 def main():
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else "assets/levels"
+    # levelgen.py [OUT_DIR] [--only NAME --seed-base N]: the second form
+    # drafts one level with the redrafting rules, to try a seed base.
+    args = sys.argv[1:]
+    only = seed_override = None
+    if "--only" in args:
+        k = args.index("--only")
+        only = args[k + 1]
+        del args[k:k + 2]
+    if "--seed-base" in args:
+        k = args.index("--seed-base")
+        seed_override = int(args[k + 1])
+        del args[k:k + 2]
+    out_dir = args[0] if args else "assets/levels"
     os.makedirs(out_dir, exist_ok=True)
     for level, name, family in LEVELS:
-        grid, ms, attempt = make(level, name, family)
+        if only is not None and name != only:
+            continue
+        seed_base = seed_override if seed_override is not None else REDRAFTED.get(name)
+        grid, ms, attempt = make(level, name, family, seed_base)
         e = enemy_start(grid)
+        note = FAMILY_NOTES[family] + (", loops kept open" if seed_base is not None else "")
         lines = [
-            f"; Level {level}: {FAMILY_NOTES[family]}.",
+            f"; Level {level}: {note}.",
             f"; Shortest round of the flags about {ms // 1000} s of fuel; "
             f"enemy cars start at ({e[0]},{e[1]}).",
             f"theme: {family}",

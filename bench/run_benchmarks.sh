@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs the benchmarks of the real path on a virtual X screen of their own:
+# the game harness (frames, timers, CPU, loads) and the start-up of the game
+# to its first window with its memory. Not run by CTest.
+#
+# usage: bench/run_benchmarks.sh [build folder]   (default: build/default)
+# Prints "SKIPPED: ..." and exits 0 where Xvfb is not installed.
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build/default}
+build=$(cd "$build" && pwd)
+game_dir=$build/disc/VINDO
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIPPED: Xvfb is not installed (scripts/setup.sh installs it)"
+  exit 0
+fi
+source "$here/../tests/support/x_session.sh"
+
+data_home=$(mktemp -d)
+cleanup() {
+  stop_x
+  wait 2>/dev/null
+  rm -rf "$data_home"
+}
+trap cleanup EXIT
+
+start_x 200 249
+export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+
+echo "== start-up to the first window, memory =="
+"$build/bench/engine/bench_startup" "$game_dir/vindrel" || fail "bench_startup"
+rm -rf "${data_home:?}"/*
+
+echo "== the game on the real path =="
+"$build/bench/engine/bench_game" "$game_dir" || fail "bench_game"
+
+echo "== one frame, Google Benchmark =="
+"$build/bench/engine/bench_engine" --benchmark_min_time=0.5 || fail "bench_engine"
+echo "machine: load $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,0 +1,167 @@
+#include "x11_presenter.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace platform {
+
+struct X11Presenter::Impl {
+    struct Buffer {
+        xcb_shm_seg_t seg = 0;
+        uint8_t* addr = nullptr;
+        bool busy = false;  // handed to the server, not yet read
+    };
+
+    xcb_connection_t* c = nullptr;
+    xcb_window_t window = 0;
+    xcb_gcontext_t gc = 0;
+    uint8_t depth = 0;
+    uint8_t completion = 0;  // the event code of ShmCompletion
+    int width = 0, height = 0;
+    // One buffer: the server has read it long before the next frame, and
+    // only when it has fallen a whole frame behind does a frame wait for it.
+    Buffer buffers[1];
+    int next = 0;
+
+    ~Impl() {
+        if (!c) return;
+        for (Buffer& b : buffers) {
+            if (b.seg) xcb_shm_detach(c, b.seg);
+            if (b.addr) shmdt(b.addr);
+        }
+        if (gc) xcb_free_gc(c, gc);
+        xcb_disconnect(c);
+    }
+
+    // Notes every buffer the server has finished reading; with wait, blocks
+    // until the given one is free.
+    void collect(const Buffer* waitFor) {
+        for (;;) {
+            xcb_generic_event_t* e =
+                waitFor && waitFor->busy ? xcb_wait_for_event(c) : xcb_poll_for_event(c);
+            if (!e) return;  // none pending, or the connection broke
+            if (e->response_type == 0) {
+                // A put that failed (the window went away): nothing is read.
+                for (Buffer& b : buffers) b.busy = false;
+            } else if ((e->response_type & 0x7F) == completion) {
+                const auto* done = reinterpret_cast<xcb_shm_completion_event_t*>(e);
+                for (Buffer& b : buffers)
+                    if (b.seg == done->shmseg) b.busy = false;
+            }
+            std::free(e);
+        }
+    }
+
+    bool attach(Buffer& b) {
+        const size_t bytes = static_cast<size_t>(width) * height * 4;
+        const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (id == -1) return false;
+        void* addr = shmat(id, nullptr, 0);
+        shmctl(id, IPC_RMID, nullptr);  // goes when both sides have let go
+        if (addr == reinterpret_cast<void*>(-1)) return false;
+        b.addr = static_cast<uint8_t*>(addr);
+        b.seg = xcb_generate_id(c);
+        xcb_generic_error_t* err = xcb_request_check(c, xcb_shm_attach_checked(c, b.seg, id, 0));
+        if (err) {
+            std::free(err);
+            b.seg = 0;
+            return false;
+        }
+        return true;
+    }
+};
+
+X11Presenter::X11Presenter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+X11Presenter::~X11Presenter() = default;
+
+std::unique_ptr<X11Presenter> X11Presenter::create(unsigned long window, int width, int height) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || width <= 0 || height <= 0)
+        return nullptr;
+    auto d = std::make_unique<Impl>();
+    d->c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(d->c)) return nullptr;
+    d->window = static_cast<xcb_window_t>(window);
+    d->width = width;
+    d->height = height;
+
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(d->c, &xcb_shm_id);
+    if (!shm || !shm->present) return nullptr;
+    d->completion = static_cast<uint8_t>(shm->first_event + XCB_SHM_COMPLETION);
+
+    // The window's pixels must be what a 32-bit QImage holds: 24-bit true
+    // colour, 32 bits a pixel, least significant byte first.
+    xcb_get_geometry_reply_t* geo =
+        xcb_get_geometry_reply(d->c, xcb_get_geometry(d->c, d->window), nullptr);
+    if (!geo) return nullptr;
+    d->depth = geo->depth;
+    std::free(geo);
+    const xcb_setup_t* setup = xcb_get_setup(d->c);
+    bool pixels32 = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == d->depth) pixels32 = f.data->bits_per_pixel == 32;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+    bool trueColour = false;
+    for (auto dp = xcb_screen_allowed_depths_iterator(screen); dp.rem; xcb_depth_next(&dp))
+        for (auto v = xcb_depth_visuals_iterator(dp.data); v.rem; xcb_visualtype_next(&v))
+            if (v.data->visual_id == screen->root_visual)
+                trueColour = v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 &&
+                             v.data->blue_mask == 0xFF;
+    if (d->depth != 24 || !pixels32 || !trueColour ||
+        setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return nullptr;
+
+    d->gc = xcb_generate_id(d->c);
+    const uint32_t noExposures = 0;
+    xcb_create_gc(d->c, d->gc, d->window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    for (auto& b : d->buffers)
+        if (!d->attach(b)) return nullptr;
+    return std::unique_ptr<X11Presenter>(new X11Presenter(std::move(d)));
+}
+
+uchar* X11Presenter::memory() const {
+    return impl_->buffers[0].addr;
+}
+
+qsizetype X11Presenter::bytesPerLine() const {
+    return static_cast<qsizetype>(impl_->width) * 4;
+}
+
+void X11Presenter::waitUntilRead() {
+    Impl& d = *impl_;
+    if (!d.buffers[0].busy || xcb_connection_has_error(d.c)) return;
+    d.collect(nullptr);
+    d.collect(&d.buffers[0]);
+}
+
+void X11Presenter::present(const QImage& image, const QRect& rect) {
+    Impl& d = *impl_;
+    const QRect r = rect & image.rect() & QRect(0, 0, d.width, d.height);
+    if (r.isEmpty() || image.depth() != 32 || xcb_connection_has_error(d.c)) return;
+    d.collect(nullptr);
+    Impl::Buffer& b = d.buffers[d.next];
+    d.collect(&b);       // at once unless the server is a frame behind
+    if (b.busy) return;  // the connection broke
+    const size_t stride = static_cast<size_t>(d.width) * 4;
+    if (image.constBits() != b.addr || static_cast<size_t>(image.bytesPerLine()) != stride)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(b.addr + y * stride + r.left() * 4, image.constScanLine(y) + r.left() * 4,
+                        static_cast<size_t>(r.width()) * 4);
+    xcb_shm_put_image(d.c, d.window, d.gc, static_cast<uint16_t>(d.width),
+                      static_cast<uint16_t>(d.height), static_cast<uint16_t>(r.left()),
+                      static_cast<uint16_t>(r.top()), static_cast<uint16_t>(r.width()),
+                      static_cast<uint16_t>(r.height()), static_cast<int16_t>(r.left()),
+                      static_cast<int16_t>(r.top()), d.depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 1, b.seg,
+                      0);
+    xcb_flush(d.c);
+    b.busy = true;
+    d.next = (d.next + 1) % static_cast<int>(std::size(d.buffers));
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// Puts pictures straight onto a window of the X server, for the on-screen
+// stores that show a new frame every few milliseconds.
+//
+// Qt's own path to an X window copies a widget's picture into the window's
+// backing store and, before each paint over what it last handed over, waits
+// for a reply from the X server. Here the picture goes into a shared memory
+// buffer and the server is asked to put it on the window, on a connection of
+// our own, without waiting: the server says when it has read the buffer, and
+// by the time the next frame needs it, it has long done so.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <memory>
+
+namespace platform {
+
+class X11Presenter {
+public:
+    // Null where the display is no X server with shared memory and a 24-bit
+    // true-colour screen of 32-bit pixels (the game then paints through Qt).
+    static std::unique_ptr<X11Presenter> create(unsigned long window, int width, int height);
+    ~X11Presenter();
+    X11Presenter(const X11Presenter&) = delete;
+    X11Presenter& operator=(const X11Presenter&) = delete;
+
+    // Puts the rectangle `rect` of `image` (32-bit pixels, at most the
+    // presenter's size) onto the window at the same place. An image that
+    // lies in the presenter's own memory goes to the server as it is.
+    void present(const QImage& image, const QRect& rect);
+
+    // The shared memory the server reads from (width x height pixels), for
+    // pictures drawn there to begin with; draw on it only after
+    // waitUntilRead(), which returns at once unless the server has not yet
+    // read the last frame presented from it.
+    uchar* memory() const;
+    qsizetype bytesPerLine() const;
+    void waitUntilRead();
+
+    struct Impl;
+
+private:
+    explicit X11Presenter(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// The robot plays every stage of every shipped level on its own (that
+// stage's enemy interval, the fuel running out as in play, five cars) and
+// must win each one without the cars guarding a flag. Each level writes its
+// rows of the report table; the table of all levels so far goes to
+// robot_report.txt in the build folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "flow_fixture.h"
+#include "platform/files.h"
+#include "robot.h"
+
+namespace vindrel::flowtest {
+namespace {
+
+const QString kReportDir = QStringLiteral(VD_BINARY_DIR "/tests/robot/report");
+const QString kReport = QStringLiteral(VD_BINARY_DIR "/robot_report.txt");
+
+// The rows of every level played so far, in level order, under one header.
+void writeReport(int level, const std::vector<robot::StageResult>& rows) {
+    QDir().mkpath(kReportDir);
+    std::string mine;
+    for (const auto& r : rows) mine += robot::reportLine(r) + "\n";
+    const QString name =
+        QStringLiteral("%1/level_%2.txt").arg(kReportDir).arg(level, 2, 10, QChar('0'));
+    platform::replaceFile(name.toStdString(), std::vector<uint8_t>(mine.begin(), mine.end()));
+
+    std::string all = "Robot on every stage (five cars a stage, fuel as in play)\n" +
+                      robot::reportHeader() + "\n";
+    for (int l = 1; l <= kLastLevel; ++l) {
+        QFile f(QStringLiteral("%1/level_%2.txt").arg(kReportDir).arg(l, 2, 10, QChar('0')));
+        if (f.open(QIODevice::ReadOnly)) all += f.readAll().toStdString();
+    }
+    platform::replaceFile(kReport.toStdString(), std::vector<uint8_t>(all.begin(), all.end()));
+}
+
+// The cars start on one cell and move as one until the first meets the
+// player's trail: on a good track they part early, and chase as two threats
+// for most of the stage.
+constexpr double kMaxStacked = 0.6;
+
+// Difficulty rises over the game without spikes: the cars a stage may cost
+// the robot grow by one every eight levels (one on levels 1 to 8).
+int maxCrashes(int level) {
+    return 1 + (level - 1) / 8;
+}
+
+class RobotPlays : public GameFlow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RobotPlays, EveryStageIsWonWithNoFlagGuarded) {
+    // VD_ROBOT_LEVEL_DIR plays drafts from another folder (no report then).
+    const char* drafts = std::getenv("VD_ROBOT_LEVEL_DIR");
+    if (drafts)
+        platform::setAppPathForTesting(drafts);
+    else
+        useShippedLevels();
+    const int level = GetParam();
+    const int stages = LevelTable[level].EnemyCount == 0 ? 1 : 3;
+    std::vector<robot::StageResult> rows;
+    for (int stage = 1; stage <= stages; ++stage) {
+        rows.push_back(robot::playStage(*screen, level, stage));
+        const auto& r = rows.back();
+        std::printf("%s\n", robot::reportLine(r).c_str());
+        EXPECT_TRUE(r.won) << robot::reportLine(r);
+        EXPECT_FALSE(r.guarded) << robot::reportLine(r);
+        EXPECT_LE(r.stacked, kMaxStacked) << robot::reportLine(r);
+        EXPECT_LE(r.crashes, maxCrashes(level)) << robot::reportLine(r);
+    }
+    if (!drafts) writeReport(level, rows);
+}
+
+#ifdef VD_ROBOT_FEW_LEVELS
+const auto kLevels = ::testing::Values(1, 2, 6, 25);
+#else
+const auto kLevels = ::testing::Range(1, kLastLevel + 1);
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Shipped, RobotPlays, kLevels,
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             fillLevelTable();
+                             const std::string& f = LevelTable[info.param].FileName;
+                             return "L" + std::to_string(info.param) + "_" +
+                                    f.substr(0, f.find('.'));
+                         });
+
+}  // namespace
+}  // namespace vindrel::flowtest
