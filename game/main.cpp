@@ -1,36 +1,26 @@
-// The game's entry: the steps of the start-up that the playing screen needs,
-// in their order, then the playing screen itself.
+// The game's entry: the hooks of the parts the engine calls, then the title
+// window, whose load runs the whole start-up, then the event loop. The title
+// menu opens the playing screen.
 
 #include <QApplication>
 
-#include "game/controls/control_settings.h"
 #include "game/controls/controls_hooks.h"
-#include "game/engine/engine_hooks.h"
-#include "game/engine/main_screen.h"
+#include "game/frontend/about_box.h"
 #include "game/frontend/cheat_code_form.h"
-#include "game/frontend/data_folder.h"
 #include "game/frontend/high_score_hooks.h"
-#include "game/sound/sound.h"
-#include "platform/files.h"
+#include "game/frontend/intro_form.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     using namespace vindrel;
     installControlsHooks();
-
-    InitWaveTable();
-    OpenSound();
-    for (int i = 1; i <= 9; ++i)
-        SoundIds[i] = dwsLoadWave(platform::joinPath(platform::appPath(), kEffectFiles[i]));
-    sprite_form().load();
-    callHook(hooks.DetectJoystick);
-    MakeDataFolder();
-    LoadKeyBindings();
     installCheatCodeHooks();
     installHighScoreHooks();
+    installFrontDoorHooks();
 
-    Main_Screen screen;
-    screen.Form_Load();
-    screen.show();
+    // Frees itself when START GAME or EXIT GAME unloads it.
+    auto* intro = new Intro_form;
+    intro->Form_Load();
+    intro->show();
     return app.exec();
 }

@@ -34,13 +34,25 @@ void Form::setTwips(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
+    const int frame = border_ == Border::None ? 0 : kFramePx;
+    const int caption = border_ == Border::FixedSingle && captionBar_ ? kCaptionPx : 0;
     const int px = left / kTwipsPerPixel, py = top / kTwipsPerPixel;
-    const int w = std::max(1, width / kTwipsPerPixel - 2 * kFramePx);
-    const int caption = captionBar_ ? kCaptionPx : 0;
-    const int h = std::max(1, height / kTwipsPerPixel - 2 * kFramePx - caption);
+    const int w = std::max(1, width / kTwipsPerPixel - 2 * frame);
+    const int h = std::max(1, height / kTwipsPerPixel - 2 * frame - caption);
     setFixedSize(w, h);
     // Place the client area where a framed window's client would stand.
-    move(px + kFramePx, py + kFramePx + caption);
+    move(px + frame, py + frame + caption);
+}
+
+void Form::setBorder(Border border) {
+    border_ = border;
+    setWindowFlag(Qt::FramelessWindowHint, border != Border::FixedSingle);
+}
+
+void Form::setShowInTaskbar(bool on) {
+    // A tool window is transient for the application on X11, and taskbars
+    // leave such windows out.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | (on ? Qt::Window : Qt::Tool));
 }
 
 void Form::setClientTwips(int left, int top, int width, int height) {

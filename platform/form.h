@@ -1,7 +1,8 @@
 #pragma once
 // Top-level windows placed and sized in twips, as the old forms were: 15 twips
 // a pixel, and a window's width and height are its outer size, frame and
-// caption included. The frame is that of a fixed single border.
+// caption included. The frame is that of a fixed single border unless the
+// window chooses another (setBorder).
 
 #include <QWidget>
 #include <functional>
@@ -24,6 +25,21 @@ class Form : public QWidget {
     Q_OBJECT
 public:
     explicit Form(QWidget* parent = nullptr);
+
+    // The window's border as the old forms set it, which decides where the
+    // client area lies inside the outer size.
+    //  - FixedSingle: a frame and a title bar (the default).
+    //  - DialogNoCaption: a fixed dialog frame and no title bar (no caption
+    //    text and no control box). Window managers here cannot draw a frame
+    //    without a title bar, so the window shows its client area alone, at
+    //    the place the frame leaves it.
+    //  - None: no frame at all; the client area is the whole window.
+    enum class Border { FixedSingle, DialogNoCaption, None };
+    void setBorder(Border border);
+    Border border() const { return border_; }
+
+    // Kept off the taskbar: the window manager sees a tool window.
+    void setShowInTaskbar(bool on);
 
     // Outer geometry in twips.
     void setTwips(int left, int top, int width, int height);
@@ -67,6 +83,7 @@ protected:
 
 private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    Border border_ = Border::FixedSingle;
     bool keyPreview_ = false;
     bool captionBar_ = true;
     bool focusNavigation_ = true;

@@ -29,17 +29,18 @@ struct Expected {
 
 // The sizes the game's picture stores and controls need.
 const Expected kExpected[] = {
-    {"hero_sprites", 200, 84},   {"enemy_sprites0", 200, 84}, {"enemy_sprites1", 200, 84},
-    {"enemy_sprites2", 200, 84}, {"enemy_sprites3", 200, 84}, {"explosion", 175, 68},
-    {"bckpic", 350, 450},        {"greytile", 50, 50},        {"radtile", 5, 5},
-    {"rad_hero", 5, 5},          {"rad_flag", 5, 5},          {"rad_enemy0", 5, 5},
-    {"rad_enemy1", 5, 5},        {"rad_enemy2", 5, 5},        {"rad_enemy3", 5, 5},
-    {"radar_screen", 100, 120},  {"FUELBAR", 87, 4},          {"FUELDEC", 1, 4},
-    {"intro_picture", 500, 400}, {"status_strip", 644, 64},   {"panel", 135, 402},
-    {"btn_start", 52, 33},       {"btn_options", 52, 33},     {"btn_highscores", 52, 33},
-    {"btn_credits", 52, 33},     {"btn_pause", 52, 33},       {"btn_resume", 52, 33},
-    {"btn_help", 52, 33},        {"btn_quit", 52, 33},        {"button_pointer", 32, 32},
-    {"hiscore_back", 457, 281},
+    {"hero_sprites", 200, 84},    {"enemy_sprites0", 200, 84}, {"enemy_sprites1", 200, 84},
+    {"enemy_sprites2", 200, 84},  {"enemy_sprites3", 200, 84}, {"explosion", 175, 68},
+    {"bckpic", 350, 450},         {"greytile", 50, 50},        {"radtile", 5, 5},
+    {"rad_hero", 5, 5},           {"rad_flag", 5, 5},          {"rad_enemy0", 5, 5},
+    {"rad_enemy1", 5, 5},         {"rad_enemy2", 5, 5},        {"rad_enemy3", 5, 5},
+    {"radar_screen", 100, 120},   {"FUELBAR", 87, 4},          {"FUELDEC", 1, 4},
+    {"intro_picture", 500, 400},  {"status_strip", 644, 64},   {"panel", 135, 402},
+    {"btn_start", 52, 33},        {"btn_options", 52, 33},     {"btn_highscores", 52, 33},
+    {"btn_credits", 52, 33},      {"btn_pause", 52, 33},       {"btn_resume", 52, 33},
+    {"btn_help", 52, 33},         {"btn_quit", 52, 33},        {"button_pointer", 32, 32},
+    {"hiscore_back", 457, 281},   {"title_picture", 640, 480}, {"about_picture", 400, 400},
+    {"winner_picture", 640, 480}, {"menu_pointer", 32, 32},    {"vindrel_icon", 32, 32},
 };
 
 void PrintTo(const Expected& e, std::ostream* os) {
@@ -306,6 +307,55 @@ TEST(Pointer, FingerTipIsAtTheHotSpot) {
         for (int x = 0; x < 32; ++x) EXPECT_EQ(qAlpha(hand.pixel(x, y)), 0) << x << "," << y;
     EXPECT_EQ(qAlpha(hand.pixel(31, 31)), 0);
 }
+
+TEST(Pointer, MenuPointerTipIsAtItsHotSpot) {
+    const QImage pennant = load("menu_pointer");
+    ASSERT_TRUE(pennant.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(pennant.pixel(art::kMenuPointerHotSpotX, art::kMenuPointerHotSpotY)), 255);
+    // Nothing above or left of the tip: the pointer points with it.
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (y < art::kMenuPointerHotSpotY - 1 || x < art::kMenuPointerHotSpotX - 1) {
+                EXPECT_EQ(qAlpha(pennant.pixel(x, y)), 0) << x << "," << y;
+            }
+}
+
+// The title picture carries its menu words under the window's hot spots
+// (pixels of the client area): bright word pixels inside each spot.
+struct MenuWord {
+    const char* entry;
+    QRect spot;
+};
+void PrintTo(const MenuWord& w, std::ostream* os) {
+    *os << w.entry;
+}
+class TitleWords : public ::testing::TestWithParam<MenuWord> {};
+
+TEST_P(TitleWords, WordIsPaintedUnderItsHotSpot) {
+    const QImage title = load("title_picture");
+    ASSERT_FALSE(title.isNull());
+    const QRect spot = GetParam().spot;
+    int bright = 0;
+    for (int y = spot.top(); y <= spot.bottom(); ++y)
+        for (int x = spot.left(); x <= spot.right(); ++x)
+            if (qRed(title.pixel(x, y)) > 200 && qGreen(title.pixel(x, y)) > 120) ++bright;
+    // Letters cover a good part of the spot, and none spills far around it.
+    EXPECT_GT(bright, spot.width() * spot.height() / 8);
+    int outside = 0;
+    const QRect around = spot.adjusted(-12, -8, 12, 8);
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            if (!spot.adjusted(-2, -2, 2, 2).contains(x, y) && qRed(title.pixel(x, y)) > 200 &&
+                qGreen(title.pixel(x, y)) > 120 && qBlue(title.pixel(x, y)) < 100)
+                ++outside;
+    EXPECT_LT(outside, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, TitleWords,
+                         ::testing::Values(MenuWord{"START_GAME", QRect(504, 320, 129, 17)},
+                                           MenuWord{"ABOUT", QRect(488, 280, 81, 25)},
+                                           MenuWord{"EXIT_GAME", QRect(40, 280, 49, 25)}),
+                         [](const auto& info) { return std::string(info.param.entry); });
 
 QByteArray readAll(const QString& path) {
     QFile f(path);

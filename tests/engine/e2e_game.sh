@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end run of the built game on a virtual X screen, played with the
-# mouse and keyboard as a person would: the playing screen opens, Start Game
-# starts level 1, the arrow keys steer the car, Esc with Yes to quit and Yes
-# to save writes the saved game, and the next new game offers it.
+# mouse and keyboard as a person would: the playing screen opens (through
+# the title window), Start Game starts level 1, the arrow keys steer the car,
+# Esc with Yes to quit and Yes to save writes the saved game, and the next
+# new game offers it.
 #
 # usage: e2e_game.sh <game folder> <folder for the screenshots>
 # Exits 77 (skipped) when Xvfb, xdotool or import are not installed.
@@ -59,11 +60,8 @@ answer_box() {  # waits for a message box with this title and presses Return in 
 }
 
 cd "$game_dir" || fail "no game folder $game_dir"
-./vindrel >/dev/null 2>&1 &
-game_pid=$!
-
-win=$(find_window Vindrel 15)
-[ -n "$win" ] || fail "the playing screen did not open"
+launch_game || fail "the playing screen did not open"
+win=$play_win
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$win")"  # X, Y: the client's corner
 import -window root "PNG24:$shots/vindrel-e2e-start.png"

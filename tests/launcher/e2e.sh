@@ -76,9 +76,11 @@ game_running() {
   return 1
 }
 xdotool click 1
+# The game opens at its title window, which has no name: it is found by the
+# game's window class.
 game=
 for i in $(seq 150); do
-  game=$(xdotool search --onlyvisible --name '^Vindrel$' 2>/dev/null | head -1)
+  game=$(xdotool search --onlyvisible --classname '^vindrel$' 2>/dev/null | head -1)
   [ -n "$game" ] && break
   # Give the game two seconds to show up before concluding it has ended.
   [ "$i" -ge 20 ] && ! game_running && break
@@ -90,7 +92,7 @@ else
   # A failure would have shown the launcher's box instead.
   [ -z "$(xdotool search --onlyvisible --name '^Program Execution Failed$' 2>/dev/null)" ] ||
     fail "the launcher could not start the game"
-  game_running && fail "the game runs but shows no window named Vindrel"
+  game_running && fail "the game runs but shows no window"
   echo "NOTE: the game was started (no failure box) but ended without opening a window"
 fi
 

@@ -54,12 +54,47 @@ find_window() {
   timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
 }
 
+# Waits up to $2 seconds (10) for a visible window with this name other than
+# window $3; prints its id. Names are matched ignoring case, and the title
+# window, which has no caption, is known to the window system by the
+# program's name "vindrel": it must not pass for the playing screen.
+find_other_window() {
+  local id
+  for _ in $(seq $((${2:-10} * 10))); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -v "^$3\$" | head -1)
+    [ -n "$id" ] && echo "$id" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to $1 seconds (10) for the game's title window: the visible window
+# of process $game_pid (it has no name); prints its id.
+find_title_window() {
+  timeout "${1:-10}" xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1
+}
+
+# The screen point of the title window's START GAME hot spot (client pixels
+# 504,320, 129 x 17), for a title window with id $1.
+start_game_point() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$((X + 504 + 64)) $((Y + 320 + 8))"
+}
+
 # Starts the game in the current folder and waits until its playing screen is
-# shown, going through whatever the game shows before it. Sets `game_pid` and
-# `play_win` (the playing screen's window id); false when it never appears.
+# shown, going through whatever the game shows before it: the title window,
+# where it clicks START GAME. Sets `game_pid`, `title_win` and `play_win` (the
+# playing screen's window id); false when either never appears.
 launch_game() {
   ./vindrel >/dev/null 2>&1 &
   game_pid=$!
-  play_win=$(find_window Vindrel 30)
+  title_win=$(find_title_window 30)
+  [ -n "$title_win" ] || return 1
+  # shellcheck disable=SC2046
+  xdotool mousemove $(start_game_point "$title_win")
+  sleep 0.2
+  xdotool click 1
+  play_win=$(find_other_window Vindrel 30 "$title_win")
   [ -n "$play_win" ]
 }

@@ -27,15 +27,18 @@ QFont font(Face face, int pixelSize) {
     struct Source {
         const char* file;
         const char* family;
-        bool bold;
+        QFont::Weight weight;
     };
-    static const std::array<Source, 4> sources{{
+    static const std::array<Source, 5> sources{{
         {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", "Liberation Sans",
-         false},
-        {"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf", "Liberation Sans", true},
+         QFont::Normal},
+        {"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf", "Liberation Sans",
+         QFont::Bold},
         {"/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf",
-         "Liberation Sans Narrow", true},
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVu Sans", true},
+         "Liberation Sans Narrow", QFont::Bold},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVu Sans", QFont::Bold},
+        // The heavy face the title menu's caption uses too.
+        {"/usr/share/fonts/opentype/inter/Inter-Black.otf", "Inter", QFont::Black},
     }};
     static const bool loaded = [] {
         for (const Source& s : sources) QFontDatabase::addApplicationFont(QString(s.file));
@@ -45,7 +48,7 @@ QFont font(Face face, int pixelSize) {
     const Source& s = sources[static_cast<int>(face)];
     QFont f(QString(s.family));
     f.setPixelSize(pixelSize);
-    f.setBold(s.bold);
+    f.setWeight(s.weight);
     f.setHintingPreference(QFont::PreferFullHinting);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;

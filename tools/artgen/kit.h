@@ -20,7 +20,7 @@ QImage layer(int width, int height);
 // A painter with anti-aliasing on; its output is quantised afterwards.
 void smooth(QPainter& p);
 
-enum class Face { Sans, SansBold, NarrowBold, DejaVuBold };
+enum class Face { Sans, SansBold, NarrowBold, DejaVuBold, Heavy };
 // A font by pixel size, loaded from the Debian font files so the pictures do
 // not depend on what the font matcher prefers.
 QFont font(Face face, int pixelSize);

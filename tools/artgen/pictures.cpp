@@ -43,6 +43,11 @@ std::vector<NamedPicture> allPictures() {
         {"btn_quit", [] { return buttonFace("QUIT", "", Hue::Red); }},
         {"button_pointer", buttonPointer},
         {"hiscore_back", highScorePicture},
+        {"title_picture", titlePicture},
+        {"about_picture", aboutPicture},
+        {"winner_picture", winnerPicture},
+        {"menu_pointer", menuPointer},
+        {"vindrel_icon", gameIcon},
     };
     if (drawings.size() != art::kPictures.size())
         throw std::logic_error("the drawing list and the picture list differ");

@@ -47,6 +47,14 @@ QImage introPicture();
 // The high-score window's background (highscores.cpp).
 QImage highScorePicture();
 
+// The title window, about box and winner window; the menu pointer and the
+// window icon (frontdoor.cpp).
+QImage titlePicture();
+QImage aboutPicture();
+QImage winnerPicture();
+QImage menuPointer();
+QImage gameIcon();
+
 struct NamedPicture {
     QString name;
     QImage image;
