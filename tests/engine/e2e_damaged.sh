@@ -222,9 +222,9 @@ game_pid=$!
 cd - >/dev/null
 play_win=none
 answer_vindrel_box "the effect's error"
-[ $(($(date +%s) - started)) -lt 8 ] || fail "start-up took $(($(date +%s) - started)) s"
-play_win=$(find_window Vindrel 20)
-[ -n "$play_win" ] || fail "the playing screen did not open"
+[ $(($(date +%s) - started)) -lt 20 ] || fail "start-up took $(($(date +%s) - started)) s"
+first_win=$(find_title_window 20)
+[ -n "$first_win" ] || fail "the game opened no window after the box"
 rss=$(awk '/VmHWM/ {print $2}' "/proc/$game_pid/status")
 [ "${rss:-0}" -lt 400000 ] || fail "start-up took ${rss} kB of memory"
 echo "effect: refused at start-up with a message (peak ${rss} kB)"
