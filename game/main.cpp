@@ -8,9 +8,11 @@
 #include "game/frontend/data_folder.h"
 #include "game/sound/sound.h"
 #include "platform/files.h"
+#include "platform/signals.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::closeOnTerminationSignals();
     using namespace vindrel;
 
     InitWaveTable();
