@@ -227,6 +227,68 @@ TEST_F(GameStateTick, EndsAStunOnceTheRenderTicksHavePassedItsEnd) {
     EXPECT_EQ(game.EnemyStunned[1], 0);
 }
 
+// The tick that sees the stun's end tick itself keeps the stun; the next
+// one ends it.
+struct StunEndCase {
+    const char* name;
+    int32_t ticksPastEnd;
+    bool ends;
+};
+
+class StunEnd : public GameStateTick, public ::testing::WithParamInterface<StunEndCase> {};
+
+TEST_P(StunEnd, EndsOnlyAfterItsEndTick) {
+    const StunEndCase& c = GetParam();
+    writeLevel(1, rowZeroTrack(kOneFlag));
+    loadLevel(1);
+    freeze();
+    game.StunActive = kOn;
+    game.StunEndTick = 500;
+    game.EnemyStunned[0] = kOn;
+    game.TickCount = 500 + c.ticksPastEnd;
+    screen->Game_Loop_Timer();
+    EXPECT_EQ(game.StunActive, c.ends ? 0 : kOn);
+    EXPECT_EQ(game.EnemyStunned[0], c.ends ? 0 : kOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, StunEnd,
+                         ::testing::Values(StunEndCase{"OneBefore", -1, false},
+                                           StunEndCase{"AtTheEndTick", 0, false},
+                                           StunEndCase{"OnePast", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pending level beyond the last one is the won game; the last level itself
+// is loaded like any other.
+struct PendingLevelCase {
+    const char* name;
+    int16_t level;
+    bool won;
+};
+
+class PendingLevel : public GameStateTick,
+                     public ::testing::WithParamInterface<PendingLevelCase> {};
+
+TEST_P(PendingLevel, LoadsItOrEndsTheGameAsWon) {
+    const PendingLevelCase& c = GetParam();
+    writeLevel(1, rowZeroTrack(kOneFlag));
+    writeLevel(25, rowZeroTrack(kOneFlag));
+    loadLevel(1);
+    freeze();
+    game.CurrentLevel = c.level;
+    game.CurrentStage = 1;
+    game.LevelPending = kOn;
+    screen->Game_Loop_Timer();
+    EXPECT_EQ(game.GameOver, c.won ? kOn : 0);
+    EXPECT_EQ(screen->vars.GameWon, c.won ? kOn : 0);
+    EXPECT_EQ(game.LevelPending, c.won ? kOn : 0);
+    EXPECT_EQ(game.CurrentLevel, c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PendingLevel,
+                         ::testing::Values(PendingLevelCase{"LastLevel25", 25, false},
+                                           PendingLevelCase{"Beyond26", 26, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameStateTick, AGameOverComesBeforeAPendingLevelOrACrash) {
     noBoxesExpected = false;
     writeLevel(1, rowZeroTrack(kOneFlag));

@@ -277,9 +277,10 @@ TEST_P(CrashAtTheLastFlag, LeavesTheNextStageWithFreshFlags) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StageEnds, CrashAtTheLastFlag,
-                         ::testing::Values(PendingCrashCase{1, 1, 1},    // the next stage
-                                           PendingCrashCase{1, 3, 2},    // the next level
-                                           PendingCrashCase{6, 1, 7}));  // after a bonus level
+                         ::testing::Values(PendingCrashCase{1, 1, 1},      // the next stage
+                                           PendingCrashCase{1, 3, 2},      // the next level
+                                           PendingCrashCase{6, 1, 7},      // after a bonus level
+                                           PendingCrashCase{24, 1, 25}));  // into the last level
 
 TEST_F(Stage, DuringTheFuelBonusNoGameTimerRunsAndAResumeWaitsForTheCount) {
     writeLevel(1, rowZeroTrack(kOneFlag));
