@@ -5,6 +5,7 @@
 #include "flow_fixture.h"
 #include "game/controls/controls_state.h"
 #include "game/sound/sound.h"
+#include "support/case_name.h"
 
 namespace vindrel::flowtest {
 namespace {
@@ -55,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
     Stages, EnemyInterval,
     ::testing::Values(IntervalCase{1, 1, false, 69, 2}, IntervalCase{1, 3, false, 62, 0},
                       IntervalCase{11, 3, false, 55, 1}, IntervalCase{25, 3, false, 48, 3},
-                      IntervalCase{25, 3, true, 140, 2}, IntervalCase{1, 1, true, 140, 2}));
+                      IntervalCase{25, 3, true, 140, 2}, IntervalCase{1, 1, true, 140, 2}),
+    [](const auto& i) {
+        return vdtest::caseName("level", i.param.level, "stage", i.param.stage,
+                                i.param.snail ? "snail" : "");
+    });
 
 TEST_F(Load, PutsEveryEnemyCarOnTheFirstRoadCellFromTheBottom) {
     auto rows = rowZeroTrack(kOneFlag);
@@ -145,7 +150,11 @@ TEST_P(LoadSong, EveryLoadStopsTheSoundsAndStartsTheSongOnlyWithMusicOn) {
 
 INSTANTIATE_TEST_SUITE_P(Switches, LoadSong,
                          ::testing::Values(SongCase{-1, -1, true}, SongCase{0, -1, false},
-                                           SongCase{-1, 0, false}));
+                                           SongCase{-1, 0, false}),
+                         [](const auto& i) {
+                             return vdtest::caseName("music", i.param.music, "available",
+                                                     i.param.available);
+                         });
 
 TEST_F(Load, PauseStopsAllFiveTimersAndStopStopsAllButTheGameStateTick) {
     writeLevel(1, rowZeroTrack("...................F"));

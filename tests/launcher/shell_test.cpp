@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/shell.h"
+#include "support/case_name.h"
 
 using platform::ShellExecuteA;
 
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Resolution{"EMPTY\\EMPTY.EXE", nullptr, platform::ERROR_FILE_NOT_FOUND},
                       Resolution{"VINDO\\VINDREL.EXE\\X.EXE", nullptr,
                                  platform::ERROR_PATH_NOT_FOUND},
-                      Resolution{"VINDO\\.EXE", nullptr, platform::ERROR_FILE_NOT_FOUND}));
+                      Resolution{"VINDO\\.EXE", nullptr, platform::ERROR_FILE_NOT_FOUND}),
+    [](const auto& i) { return vdtest::caseName(i.param.below, i.index); });
 
 TEST_F(ShellFolder, ResultCodesFollowWindows) {
     EXPECT_GT(open("VINDO\\VINDREL.EXE"), 32);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "sound_fixture.h"
+#include "support/case_name.h"
 
 using namespace vindrel;
 using soundfixture::SoundTest;
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Names, WaveNameTest,
                                            NameCase{"fx.WaV", true}, NameCase{"fx.wave.data", true},
                                            NameCase{"folder.Wav/fx", true},
                                            NameCase{"fx.dwd", false}, NameCase{"fxwav", false},
-                                           NameCase{"fx.wa", false}));
+                                           NameCase{"fx.wa", false}),
+                         [](const auto& i) { return vdtest::caseName(i.param.name, i.index); });
 
 TEST_F(WaveTableTest, AFileThatCannotBeReadUsesNoSlotAndShowsNothing) {
     EXPECT_EQ(dwsLoadWave(dir.filePath("missing.wav").toStdString()), kNoSlot);

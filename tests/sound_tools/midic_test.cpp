@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "midic.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyCase{"C major", 0, false}, KeyCase{"A minor", 0, true},
                       KeyCase{"D minor", -1, true}, KeyCase{"E minor", 1, true},
                       KeyCase{"Bb major", -2, false}, KeyCase{"F# major", 6, false},
-                      KeyCase{"Eb minor", -6, true}));
+                      KeyCase{"Eb minor", -6, true}),
+    [](const auto& i) { return vdtest::caseName(i.param.key); });
 
 struct BadSong {
     const char* text;
@@ -124,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSong{"pattern e\nend\npattern b\n play e x256\nend\n"
                 "pattern c\n play b x256\nend\npattern d\n play c x256\nend\n"
                 "track A channel 1\n play d x256 C4/1\n",
-                "the song plays more than"}));
+                "the song plays more than"}),
+    [](const auto& i) { return vdtest::caseName(i.param.message, i.index); });
 
 const char* kSongs[] = {"intro_vd", "episode", "fishbut", "madman",
                         "target",   "what_a",  "bonus",   "you_won"};

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "sfx.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecipe{"tone at=inf len=1\n", "line 1: not a number"},
                       BadRecipe{"tone at=0 len=1e15\n", "line 1: a tone must end within"},
                       BadRecipe{"length 1e15\ntone at=0 len=1\n", "line 1: length must be"},
-                      BadRecipe{"tone at=0 len=1 seed=-1\n", "line 1: seed must be"}));
+                      BadRecipe{"tone at=0 len=1 seed=-1\n", "line 1: seed must be"}),
+    [](const auto& i) { return vdtest::caseName(i.param.message, i.index); });
 
 const char* kEffects[] = {"whack_",   "exp2",     "fuellow", "fuelbon", "sonar",
                           "tire_ski", "potato_c", "select",  "blither"};
