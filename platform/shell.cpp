@@ -188,6 +188,13 @@ std::variant<std::string, int> resolveWindowsPath(const std::string& winPath) {
     return result;
 }
 
+int startProgram(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return ERROR_BAD_FORMAT;
+    if (access(path.c_str(), X_OK) != 0) return resultForErrno(errno);
+    return startDetached(path);
+}
+
 intptr_t ShellExecuteA(void* /*hwnd*/, const char* operation, const char* file,
                        const char* parameters, const char* directory, int /*showCmd*/) {
     if (operation && !equalsIgnoringCase(operation, "open")) return SE_ERR_NOASSOC;

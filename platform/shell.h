@@ -41,4 +41,8 @@ intptr_t ShellExecuteA(void* hwnd, const char* operation, const char* file, cons
 // folder, ERROR_FILE_NOT_FOUND for a missing file).
 std::variant<std::string, int> resolveWindowsPath(const std::string& winPath);
 
+// Starts the program at `path` (no shell, no arguments) as a process of its
+// own that is never waited for; kShellStarted, or the code above for why not.
+int startProgram(const std::string& path);
+
 }  // namespace platform
