@@ -2,6 +2,8 @@
 // and its pressed look, the buttons, minimising.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <deque>
 
 #include "engine_fixture.h"
@@ -254,6 +256,17 @@ TEST_F(Handlers, NuclearStunCostsNoFuel) {
     key(kSpace);
     EXPECT_EQ(game.EnemyStunned[0], kOn);
     EXPECT_EQ(game.FuelLevel, 109);
+}
+
+TEST_F(Handlers, ADoubleClickOnThePauseButtonPausesOnce) {
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    const QPoint at = screen->Image[5]->mapTo(screen.get(), screen->Image[5]->rect().center());
+    QTest::mouseDClick(screen->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(screen->vars.Paused, kOn);
+    EXPECT_TRUE(showsResume());
+    EXPECT_TRUE(timersStopped());
+    EXPECT_EQ(screen->vars.ButtonDown[5], 0);
 }
 
 TEST_F(Handlers, PauseButtonTwicePausesThenResumes) {
