@@ -9,9 +9,11 @@
 #include "game/frontend/cheat_code_form.h"
 #include "game/frontend/high_score_hooks.h"
 #include "game/frontend/intro_form.h"
+#include "platform/signals.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::closeOnTerminationSignals();
     using namespace vindrel;
     installControlsHooks();
     installCheatCodeHooks();

@@ -3,9 +3,11 @@
 #include <QApplication>
 
 #include "launcher/frm_main.h"
+#include "platform/signals.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::closeOnTerminationSignals();
     frmMain window;
     window.show();
     return app.exec();

@@ -47,6 +47,7 @@ void ImageControl::paintEvent(QPaintEvent*) {
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* e) {
+    doubleClickPress_ = false;
     if (onMouseDown)
         onMouseDown(buttonCode(e->button()), shiftCode(e->modifiers()), e->position().toPoint().x(),
                     e->position().toPoint().y());
@@ -54,8 +55,17 @@ void ImageControl::mousePressEvent(QMouseEvent* e) {
 
 void ImageControl::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
+    const bool afterDoubleClick = doubleClickPress_;
+    doubleClickPress_ = false;
     if (onMouseUp) onMouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), p.x(), p.y());
-    if (onClick && e->button() == Qt::LeftButton && rect().contains(p)) onClick();
+    if (onClick && !afterDoubleClick && e->button() == Qt::LeftButton && rect().contains(p))
+        onClick();
+}
+
+void ImageControl::mouseDoubleClickEvent(QMouseEvent* e) {
+    // Qt's default would run the press handler a second time.
+    doubleClickPress_ = true;
+    if (onDblClick && e->button() == Qt::LeftButton) onDblClick();
 }
 
 void ImageControl::mouseMoveEvent(QMouseEvent* e) {

@@ -24,19 +24,25 @@ public:
     void setShown(bool on);
 
     // Mouse events with the old handlers' arguments: button 1 left, 2 right.
+    // The second press of a double-click raises DblClick instead of MouseDown,
+    // and its release raises MouseUp but no Click, as the old controls did:
+    // a control without a DblClick handler acts once for a double-click.
     std::function<void(int button, int shift, int x, int y)> onMouseDown;
     std::function<void(int button, int shift, int x, int y)> onMouseUp;
     std::function<void(int button, int shift, int x, int y)> onMouseMove;
     std::function<void()> onClick;
+    std::function<void()> onDblClick;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     QImage picture_;
+    bool doubleClickPress_ = false;  // the press now held is a double-click's second
 };
 
 // A label: transparent, sizes itself to its text when autoSize is on,

@@ -1,12 +1,43 @@
 #include "msgbox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace platform {
 
 namespace {
+// A box as the old system showed it: Esc and the close box answer Cancel
+// when there is a Cancel button, OK on a box with OK alone, and do nothing at
+// all on any other box (Yes/No has no Cancel, so its close box is disabled).
+// Qt would make No the escape button, so one Esc would answer "No".
+class OldStyleBox : public QMessageBox {
+public:
+    OldStyleBox(QWidget* parent, bool escapes) : QMessageBox(parent), escapes_(escapes) {
+        if (!escapes_)
+            setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                           ~Qt::WindowCloseButtonHint);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!escapes_ && e->matches(QKeySequence::Cancel)) return;
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (!escapes_) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+
+private:
+    bool escapes_;
+};
+
 MsgBoxHandler& msgHandler() {
     static MsgBoxHandler h;
     return h;
@@ -34,7 +65,8 @@ QString displayText(const QString& prompt) {
 int MsgBox(const QString& prompt, int style, const QString& title) {
     if (msgHandler()) return msgHandler()({prompt, style, title});
 
-    QMessageBox box(QApplication::activeWindow());
+    const int buttons = style & 0x0F;
+    OldStyleBox box(QApplication::activeWindow(), buttons != vbYesNo);
     box.setWindowTitle(title);
     box.setText(displayText(prompt));
     switch (style & 0x70) {
@@ -54,7 +86,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
             box.setIcon(QMessageBox::NoIcon);
             break;
     }
-    switch (style & 0x0F) {
+    switch (buttons) {
         case vbOKCancel:
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
             break;

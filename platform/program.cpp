@@ -10,13 +10,20 @@ std::function<void()>& handler() {
     static std::function<void()> h;
     return h;
 }
+bool ending = false;
 }  // namespace
 
 void setEndProgramHandler(std::function<void()> h) {
     handler() = std::move(h);
+    ending = false;
+}
+
+bool ProgramEnding() {
+    return ending;
 }
 
 void EndProgram() {
+    ending = true;
     if (handler()) {
         handler()();
         return;

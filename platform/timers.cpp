@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "program.h"
 
 namespace platform {
 
@@ -111,6 +112,7 @@ void GameTimer::setEnabled(bool on) {
 void GameTimer::fire() {
     if (!enabled_) return;
     if (state().virtualMode) impl_->schedule(state().virtualNow);
+    if (ProgramEnding()) return;  // the program is gone: its timers with it
     ++running_;
     if (onTimer) onTimer();
     --running_;

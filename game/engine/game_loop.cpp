@@ -8,6 +8,7 @@
 #include "game/sound/sound_switches.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "platform/program.h"
 
 namespace vindrel {
 
@@ -55,7 +56,8 @@ void Main_Screen::crash() {
                          game.HeroY - game.ScrollY + 12, 32, 31, sf.Picture1_work);
         showFrame();
         WaitSeconds(kExplosionFrameSeconds);
-        if (vars.loadCount != loads) {  // a new game began meanwhile
+        if (platform::ProgramEnding()) return;  // closed during the explosion
+        if (vars.loadCount != loads) {          // a new game began meanwhile
             vars.AnimationBusy = 0;
             return;
         }
@@ -107,6 +109,7 @@ void Main_Screen::endOfGame() {
                              QStringLiteral(" Stage:") + numberText(game.CurrentStage) +
                              QStringLiteral(" Score:") + numberText(game.Score),
                          platform::vbOKOnly, QStringLiteral("Vindrel"));
+        if (platform::ProgramEnding()) return;  // closed while the box was up
         stop_game();
         Game_Loop.setEnabled(false);
         game.GameRunning = 0;

@@ -4,6 +4,7 @@
 #include "game/engine/main_screen.h"
 #include "game/sound/sound.h"
 #include "game/sound/sound_switches.h"
+#include "platform/program.h"
 
 namespace vindrel {
 
@@ -157,7 +158,8 @@ void Main_Screen::stageEnd() {
         platform::BitBlt(*Panel3D1, n, kGaugeY, 1, 4, sprite_form().FUELDEC, 0, 0,
                          platform::SRCCOPY);
         WaitSeconds(0.04f);
-        if (vars.loadCount != loads) {  // a new game began meanwhile
+        if (platform::ProgramEnding()) return;  // closed during the count
+        if (vars.loadCount != loads) {          // a new game began meanwhile
             vars.FuelBonusRunning = false;
             return;
         }

@@ -6,6 +6,7 @@
 
 #include "game/engine/main_screen.h"
 #include "platform/clock.h"
+#include "platform/program.h"
 
 namespace vindrel {
 
@@ -92,6 +93,7 @@ void Main_Screen::Picture1_Paint() {
 void WaitSeconds(float seconds) {
     const float start = platform::secondsSinceMidnight();
     for (;;) {
+        if (platform::ProgramEnding()) return;
         float now = platform::secondsSinceMidnight();
         // Past midnight the clock starts again from 0: count on across it.
         if (now < start) now += 86400.0f;

@@ -13,11 +13,22 @@
 
 namespace vindrel {
 
+// On from the end of CloseSound until the next OpenSound: the toolkit is
+// closed, and no call of this layer reaches it any more (a handler still
+// unwinding while the program ends must not raise the toolkit's errors).
+extern bool SoundClosed;
+
 // The toolkit calls the game makes directly: stop one effect, every effect,
 // the song. Their results are not looked at.
-using platform::dws_DClear;
-using platform::dws_DDiscard;
-using platform::dws_MClear;
+inline int16_t dws_DClear() {
+    return SoundClosed ? 0 : platform::dws_DClear();
+}
+inline int16_t dws_DDiscard(int16_t soundNum) {
+    return SoundClosed ? 0 : platform::dws_DDiscard(soundNum);
+}
+inline int16_t dws_MClear() {
+    return SoundClosed ? 0 : platform::dws_MClear();
+}
 
 // One loaded sound.
 struct WaveEntry {

@@ -25,7 +25,10 @@ uint32_t chooseDeviceType(uint32_t deviceBits) {
 
 }  // namespace
 
+bool SoundClosed = false;
+
 void OpenSound() {
+    SoundClosed = false;
     SoundEnabled = -1;
     MusicEnabled = -1;
     SoundAvailable = -1;
@@ -70,6 +73,7 @@ void CloseSound() {
             dwsUnloadLoadWave(static_cast<int16_t>(slot));
     }
     if (!platform::dws_Kill()) ShowSoundError();
+    SoundClosed = true;
 }
 
 }  // namespace vindrel

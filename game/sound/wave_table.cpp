@@ -163,6 +163,7 @@ int16_t dwsUnloadLoadWave(int16_t slot) {
 }
 
 int16_t PlayEffect(int16_t slot, int16_t count) {
+    if (SoundClosed) return 0;
     // A failed load left kNoSlot here: there is nothing to play and nothing to say.
     if (slot < 0 || static_cast<size_t>(slot) >= WaveTable.size()) return 0;
     platform::DPlayRecord play;
@@ -182,6 +183,7 @@ int16_t SoundNumOf(int16_t slot) {
 }
 
 void PlaySong(const std::string& path, int16_t count) {
+    if (SoundClosed) return;
     platform::dws_MClear();
     platform::MPlayRecord play;
     play.Path = path.c_str();

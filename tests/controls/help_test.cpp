@@ -10,6 +10,7 @@
 
 #include "platform/help_file.h"
 #include "platform/help_viewer.h"
+#include "support/case_name.h"
 
 using namespace platform;
 using namespace platform::help;
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
             "unclosed markup", "@help T\n@topic 1 A\n**open [[1 and - list\n", true, {1}, 0},
         DamagedCase{"a topic with no title", "@help T\n@topic 4\n", true, {4}, 0},
         DamagedCase{"invalid UTF-8", "@help T\n@topic 1 A\n\xff\xfe\xc3\n", true, {1}, 0}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& i) { return vdtest::caseName(i.param.what); });
 
 TEST(HelpFile, UnclosedMarkupStaysAsText) {
     const Document doc = parse("@help T\n@topic 1 A\n**open [[1 and <b>\n");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/controls/key_table.h"
+#include "support/case_name.h"
 
 using namespace vindrel;
 
@@ -74,4 +75,5 @@ INSTANTIATE_TEST_SUITE_P(Names, KeyNameLookup,
                                            LookupCase{" Tab", -1}, LookupCase{"Tab ", -1},
                                            LookupCase{"Numpad  4", -1}, LookupCase{"Numpad", -1},
                                            LookupCase{"", -1}, LookupCase{"F3", -1},
-                                           LookupCase{"Space", -1}));
+                                           LookupCase{"Space", -1}),
+                         [](const auto& i) { return vdtest::caseName(i.param.name); });

@@ -9,6 +9,7 @@
 #include "game/engine/enemy_cars.h"
 #include "game/engine/main_screen.h"
 #include "platform/timers.h"
+#include "support/case_name.h"
 
 using namespace vindrel;
 using namespace vindrel::enemies;
@@ -414,7 +415,11 @@ INSTANTIATE_TEST_SUITE_P(EnemyCars, Step,
                                            StepCase{70, 300, kRight, 80, 300, 2, 66},
                                            StepCase{300, 130, kUp, 300, 120, 77, 2},
                                            StepCase{300, 300, kNone, 300, 300, 77, 66},
-                                           StepCase{300, 300, 7, 300, 300, 77, 66}));
+                                           StepCase{300, 300, 7, 300, 300, 77, 66}),
+                         [](const auto& i) {
+                             return vdtest::caseName("at", i.param.x, i.param.y, "heading",
+                                                     i.param.direction);
+                         });
 
 // --- collisions -------------------------------------------------------------
 
@@ -454,7 +459,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CollisionCase{30, -20, false, true}, CollisionCase{0, 0, false, true},
                       CollisionCase{40, 0, false, false}, CollisionCase{-40, 0, false, false},
                       CollisionCase{0, 30, false, false}, CollisionCase{0, -30, false, false},
-                      CollisionCase{30, 20, true, false}, CollisionCase{0, 0, true, false}));
+                      CollisionCase{30, 20, true, false}, CollisionCase{0, 0, true, false}),
+    [](const auto& i) {
+        return vdtest::caseName("dx", i.param.dx, "dy", i.param.dy, i.param.tank ? "tank" : "car");
+    });
 
 // --- the whole tick ---------------------------------------------------------
 

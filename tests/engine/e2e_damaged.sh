@@ -116,7 +116,7 @@ car_steers() {  # two cells right of the start is open road on level 1
   send_key "$play_win" Right
   wait_until '[ "$(pixel $((radar_x + 12)) $((radar_y + 2)))" = "$hero" ]' 10
 }
-quit_game() {  # Esc, Yes to quit, then $1 (Return: Yes, Escape: No) to the save question
+quit_game() {  # Esc, Yes to quit, then $1 (Return: Yes, n: No; Esc does nothing on a Yes/No box) to the save question
   local tries
   for tries in 1 2 3; do  # a key sent while the load still runs may be missed
     send_key "$play_win" Escape
@@ -159,7 +159,7 @@ click_start
 answer_vindrel_box "the song's error"
 wait_until game_started || fail "no game after the song's error"
 car_steers || fail "the car does not steer after the song's error"
-quit_game Escape
+quit_game n
 kill -0 "$game_pid" 2>/dev/null || fail "the game is gone"
 echo "song: refused with a message, the game played and ended"
 fi

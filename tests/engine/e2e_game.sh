@@ -33,64 +33,44 @@ fail() {
 start_x 150 199
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
 
-wait_until() {  # polls a condition for up to 15 s
-  for _ in $(seq 150); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-answer_box() {  # waits for a message box with this title and presses Return in it
-  # Boxes may share the playing screen's name: the box is another window.
-  local box= id
-  for _ in $(seq 50); do
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-      [ "$id" != "$win" ] && box=$id
-    done
-    [ -n "$box" ] && break
-    sleep 0.2
-  done
-  [ -n "$box" ] || fail "no box titled \"$1\""
-  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-  sleep 0.3
-  # To the focused window without naming it: a box that closes on the press
-  # would make a named window's release fail and leave Return held down.
-  xdotool key Return
-  sleep 0.5
-}
-
 cd "$game_dir" || fail "no game folder $game_dir"
 launch_game || fail "the playing screen did not open"
-win=$play_win
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$win")"  # X, Y: the client's corner
-import -window root "PNG24:$shots/vindrel-e2e-start.png"
+eval "$(xdotool getwindowgeometry --shell "$play_win")"  # X, Y: the client's corner
 
 # Places on the playing screen, in its client pixels.
 start_x=$((X + 504 + 12 + 26)); start_y=$((Y + 151 + 16))
 radar_x=$((X + 504 + 14 + 1)); radar_y=$((Y + 20 + 1))
+view_x=$((X + 250)); view_y=$((Y + 200))
 
-title_pixel=$(pixel $((X + 250)) $((Y + 200)))
+# The title picture, once the window has painted it.
+title_pixel=$(steady_pixel "$view_x" "$view_y") || fail "the playing screen shows no steady picture"
+import -window root "PNG24:$shots/vindrel-e2e-start.png"
+
+focus_window "$play_win" || fail "the playing screen never took the keyboard focus"
 xdotool mousemove "$start_x" "$start_y" click 1
-wait_until '[ "$(pixel $((X + 250)) $((Y + 200)))" != "$title_pixel" ]' || fail "Start Game did not start a game"
-sleep 0.5
-import -window root "PNG24:$shots/vindrel-e2e-level1.png"
+wait_until '[ "$(pixel "$view_x" "$view_y")" != "$title_pixel" ]' || fail "Start Game did not start a game"
 
-# The car starts in the top-left cell; two cells to the right is open road.
-# Its radar dot there shows the radar's background until the car arrives.
-hero_dot=$(pixel $((radar_x + 2)) $((radar_y + 2)))
-beside=$(pixel $((radar_x + 12)) $((radar_y + 2)))
-[ "$hero_dot" != "$beside" ] || fail "no car dot on the radar"
+# The car starts in the top-left cell; two cells to the right is open road. Its radar dot there shows the radar's background until the car arrives.
+radar_at() { pixel $((radar_x + $1)) $((radar_y + $2)); }
+wait_until '[ -n "$(radar_at 2 2)" ] && [ "$(radar_at 2 2)" != "$(radar_at 12 2)" ]' ||
+  fail "no car dot on the radar"
+hero_dot=$(radar_at 2 2)
+import -window root "PNG24:$shots/vindrel-e2e-level1.png"
+# The car runs on along the row once steered: look for its dot anywhere in
+# the row to the right of the start cell, not at one cell it soon passes.
+right_of_start() {
+  import -window root -crop "70x1+$((radar_x + 7))+$((radar_y + 2))" -depth 8 txt:- 2>/dev/null |
+    grep -qi "#$hero_dot"
+}
 xdotool key Right
-wait_until '[ "$(pixel $((radar_x + 12)) $((radar_y + 2)))" = "$hero_dot" ]' ||
-  fail "the Right key did not steer the car right"
+wait_until right_of_start || fail "the Right key did not steer the car right"
 import -window root "PNG24:$shots/vindrel-e2e-steered.png"
 
 xdotool key Escape
 answer_box "Quit Current Game"   # Yes: quit
 answer_box "Save Game"           # Yes: save
-answer_box "Vindrel"             # the game-over message
-wait_until '[ "$(pixel $((X + 250)) $((Y + 200)))" = "$title_pixel" ]' ||
+answer_box "Vindrel"             # the game-over message, not the playing screen
+wait_until '[ "$(pixel "$view_x" "$view_y")" = "$title_pixel" ]' ||
   fail "the ended game does not show the title picture"
 
 save="$data_home/vindrel/savegame.vd"
@@ -100,7 +80,6 @@ fields=$(od -An -t d2 -j 4 -N 6 "$save" | tr -s ' ')
 [ "$fields" = " 1 1 5" ] || fail "saved level, stage and cars are \"$fields\", not 1 1 5"
 
 xdotool mousemove "$start_x" "$start_y" click 1
-box=$(find_window "Restore Game" 10)
-[ -n "$box" ] || fail "the next new game did not offer the saved game"
+box=$(find_box "Restore Game") || fail "the next new game did not offer the saved game"
 import -window root "PNG24:$shots/vindrel-e2e-restore.png"
 echo "PASSED: start, steer, quit with save, saved game offered"

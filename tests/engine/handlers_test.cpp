@@ -2,6 +2,8 @@
 // and its pressed look, the buttons, minimising.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <deque>
 
 #include "engine_fixture.h"
@@ -222,6 +224,31 @@ TEST_F(Handlers, StunDoesNothingDuringAStunOrOutOfFuel) {
     EXPECT_EQ(game.FuelLevel, 21);
 }
 
+// Space is refused only below 22, out of fuel: 22 is the last column.
+struct StunFuelCase {
+    const char* name;
+    int16_t fuel;
+    bool stuns;
+};
+
+class StunAtFuel : public Handlers, public ::testing::WithParamInterface<StunFuelCase> {};
+
+TEST_P(StunAtFuel, StunsFromTheLastColumnUp) {
+    const StunFuelCase& c = GetParam();
+    game.EnemyCount = 1;
+    game.Enemies[0] = {0, 9, 0, 450, kUp, 0, 0};
+    game.FuelLevel = c.fuel;
+    key(kSpace);
+    EXPECT_EQ(game.EnemyStunned[0], c.stuns ? kOn : 0);
+    EXPECT_EQ(game.StunActive, c.stuns ? kOn : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuel, StunAtFuel,
+                         ::testing::Values(StunFuelCase{"OutOfFuel21", 21, false},
+                                           StunFuelCase{"LastColumn22", 22, true},
+                                           StunFuelCase{"Column23", 23, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Handlers, NuclearStunCostsNoFuel) {
     game.NuclearMode = kOn;
     game.EnemyCount = 1;
@@ -229,6 +256,17 @@ TEST_F(Handlers, NuclearStunCostsNoFuel) {
     key(kSpace);
     EXPECT_EQ(game.EnemyStunned[0], kOn);
     EXPECT_EQ(game.FuelLevel, 109);
+}
+
+TEST_F(Handlers, ADoubleClickOnThePauseButtonPausesOnce) {
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    const QPoint at = screen->Image[5]->mapTo(screen.get(), screen->Image[5]->rect().center());
+    QTest::mouseDClick(screen->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(screen->vars.Paused, kOn);
+    EXPECT_TRUE(showsResume());
+    EXPECT_TRUE(timersStopped());
+    EXPECT_EQ(screen->vars.ButtonDown[5], 0);
 }
 
 TEST_F(Handlers, PauseButtonTwicePausesThenResumes) {

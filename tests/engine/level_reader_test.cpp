@@ -168,6 +168,22 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedLevel,
                                                            return b;
                                                        },
                                                        true, "outside the tile set"},
+                                           DamagedCase{"tile_column_7_alone",
+                                                       [] {
+                                                           auto b = levelBytes(openTrack());
+                                                           b[(3 * 20 + 4) * 6] = 7;
+                                                           b[(3 * 20 + 4) * 6 + 2] = 8;
+                                                           return b;
+                                                       },
+                                                       true, "outside the tile set"},
+                                           DamagedCase{"tile_row_9_alone",
+                                                       [] {
+                                                           auto b = levelBytes(openTrack());
+                                                           b[(3 * 20 + 4) * 6] = 6;
+                                                           b[(3 * 20 + 4) * 6 + 2] = 9;
+                                                           return b;
+                                                       },
+                                                       true, "outside the tile set"},
                                            DamagedCase{"twelve_flags",
                                                        [] {
                                                            auto rows = openTrack();
@@ -176,6 +192,31 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedLevel,
                                                            return levelBytes(rows);
                                                        },
                                                        true, "more than eleven flags"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The last column and row of the tile set are tiles like any other.
+struct EdgeTileCase {
+    const char* name;
+    uint8_t column, row;
+};
+
+class EdgeTile : public LevelReader, public ::testing::WithParamInterface<EdgeTileCase> {};
+
+TEST_P(EdgeTile, IsDrawnWithoutAMessage) {
+    const EdgeTileCase& c = GetParam();
+    auto b = levelBytes(openTrack());
+    b[(3 * 20 + 4) * 6] = c.column;
+    b[(3 * 20 + 4) * 6 + 2] = c.row;
+    game.LevelFilePath = writeLevel("edge.dat", b);
+    screen->DrawTrackBitmap();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(cellShows(4, 3, sprite_form().bckpic, c.column * 50, c.row * 50));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, EdgeTile,
+                         ::testing::Values(EdgeTileCase{"column_6", 6, 0},
+                                           EdgeTileCase{"row_8", 0, 8},
+                                           EdgeTileCase{"column_6_row_8", 6, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelReader, TrackWithoutFlagsKeepsNoFlagOfThePreviousStage) {

@@ -2,6 +2,7 @@
 
 #include "engine_fixture.h"
 #include "platform/clock.h"
+#include "support/case_name.h"
 
 namespace vindrel::test {
 namespace {
@@ -53,7 +54,11 @@ TEST_P(MaskedSprite, DrawsTheFramesOpaquePixelsOverTheBackground) {
 
 INSTANTIATE_TEST_SUITE_P(Sheets, MaskedSprite,
                          ::testing::Values(SheetCase{4, 48, 40, 1}, SheetCase{4, 48, 40, 4},
-                                           SheetCase{5, 32, 31, 3}, SheetCase{5, 32, 31, 5}));
+                                           SheetCase{5, 32, 31, 3}, SheetCase{5, 32, 31, 5}),
+                         [](const auto& i) {
+                             return vdtest::caseName(i.param.w, "x", i.param.h, "frame",
+                                                     i.param.frame);
+                         });
 
 class Composition : public EngineTest {
 protected:

@@ -4,6 +4,7 @@
 
 #include "flow_fixture.h"
 #include "game/sound/sound.h"
+#include "support/case_name.h"
 
 namespace vindrel::flowtest {
 namespace {
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollCase{740, kRight, kKept},  // 750: 750 + 200 is not below 950
                       ScrollCase{940, kRight, 500},    // the right edge
                       ScrollCase{10, kLeft, 0},        // the left edge
-                      ScrollCase{510, kLeft, 250}));
+                      ScrollCase{510, kLeft, 250}),
+    [](const auto& i) { return vdtest::caseName("from", i.param.from, "heading", i.param.dir); });
 
 INSTANTIATE_TEST_SUITE_P(
     Bands, ScrollY,
@@ -142,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollCase{990, kDown, kKept},  // 1000: 1000 + 150 is not below 1150
                       ScrollCase{1140, kDown, 800},   // the bottom edge
                       ScrollCase{10, kUp, 0},         // the top edge
-                      ScrollCase{610, kUp, 400}));
+                      ScrollCase{610, kUp, 400}),
+    [](const auto& i) { return vdtest::caseName("from", i.param.from, "heading", i.param.dir); });
 
 // Cells that act when entered, with and without the cheat switches.
 struct CellCase {
@@ -232,7 +235,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, FuelStep,
                                            FuelCase{6, nullptr, 21, 21, 140, 22, false, true},
                                            FuelCase{6, &game.TankMode, 21, 21, 140, 22, false,
                                                     false},
-                                           FuelCase{6, nullptr, 22, 21, 37, 22, false, false}));
+                                           FuelCase{6, nullptr, 22, 21, 37, 22, false, false}),
+                         [](const auto& i) {
+                             return vdtest::caseName("level", i.param.level, "fuel", i.param.fuel,
+                                                     i.param.cheat ? "cheat" : "plain", i.index);
+                         });
 
 TEST_F(CarTick, TheLowFuelSoundPlaysOnTheTenStepsFrom32To23) {
     start({});

@@ -7,6 +7,7 @@
 #include "game/frontend/data_folder.h"
 #include "game/sound/sound.h"
 #include "platform/files.h"
+#include "platform/program.h"
 #include "platform/sound_toolkit.h"
 
 namespace vindrel::flowtest {
@@ -325,6 +326,72 @@ TEST_F(Crash, AGameSavedDuringTheFuelBonusRestoresAStageThatCanEnd) {
     for (int i = 0; i <= game.LastFlagIndex; ++i) untaken = untaken || game.FlagList[i].Taken == 0;
     EXPECT_TRUE(untaken);
 }
+
+// Closing the window while a handler waits in its loop (the fuel count at a
+// stage end, the explosion) ends the program there: the loop stops, the next
+// stage never loads, and nothing reaches the sound toolkit after it closed.
+enum class WaitLoop { FuelCount, Explosion };
+
+struct CloseCase {
+    const char* name;
+    WaitLoop loop;
+};
+
+class CloseDuringAWait : public GameFlow, public ::testing::WithParamInterface<CloseCase> {
+protected:
+    void SetUp() override {
+        GameFlow::SetUp();
+        platform::setEndProgramHandler([this] { ++ended; });
+    }
+    void TearDown() override {
+        platform::setEndProgramHandler({});
+        SoundClosed = false;
+        GameFlow::TearDown();
+    }
+    int ended = 0;
+};
+
+TEST_P(CloseDuringAWait, EndsThereAndLeavesTheClosedToolkitAlone) {
+    writeLevel(1, rowZeroTrack("..F.......F........."));
+    screen->init_game();
+    openSound();
+    const bool fuel = GetParam().loop == WaitLoop::FuelCount;
+    bool closed = false;
+    int32_t scoreAtClose = 0;
+    uint32_t loadsAtClose = 0;
+    watch([&] {
+        if (closed) return;
+        if (fuel ? !screen->vars.FuelBonusRunning || game.Score < 1000
+                 : screen->vars.AnimationBusy == 0)
+            return;
+        closed = true;
+        scoreAtClose = game.Score;
+        loadsAtClose = screen->vars.loadCount;
+        screen->close();  // the close box
+    });
+    if (fuel) {
+        game.HeroDirection = kRight;
+        game.FlagsLeft = 1;  // the first flag ends the stage
+    } else {
+        game.CarCrashed = kOn;
+    }
+    ASSERT_TRUE(runUntil([&] { return closed; }, 6000));
+    const size_t killedAt = soundCalls.size();
+    advance(5000);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(game.Score, scoreAtClose);
+    EXPECT_EQ(screen->vars.loadCount, loadsAtClose) << "a stage was loaded after the close";
+    EXPECT_EQ(game.CurrentStage, 1);
+    ASSERT_FALSE(soundCalls.empty());
+    EXPECT_EQ(soundCalls.back(), "dws_Kill");
+    EXPECT_EQ(soundCalls.size(), killedAt);
+    EXPECT_FALSE(platform::soundtest::isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, CloseDuringAWait,
+                         ::testing::Values(CloseCase{"FuelCount", WaitLoop::FuelCount},
+                                           CloseCase{"Explosion", WaitLoop::Explosion}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vindrel::flowtest

@@ -5,6 +5,7 @@
 #include "flow_fixture.h"
 #include "game/controls/controls_state.h"
 #include "game/sound/sound.h"
+#include "support/case_name.h"
 
 namespace vindrel::flowtest {
 namespace {
@@ -55,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
     Stages, EnemyInterval,
     ::testing::Values(IntervalCase{1, 1, false, 69, 2}, IntervalCase{1, 3, false, 62, 0},
                       IntervalCase{11, 3, false, 55, 1}, IntervalCase{25, 3, false, 48, 3},
-                      IntervalCase{25, 3, true, 140, 2}, IntervalCase{1, 1, true, 140, 2}));
+                      IntervalCase{25, 3, true, 140, 2}, IntervalCase{1, 1, true, 140, 2}),
+    [](const auto& i) {
+        return vdtest::caseName("level", i.param.level, "stage", i.param.stage,
+                                i.param.snail ? "snail" : "");
+    });
 
 TEST_F(Load, PutsEveryEnemyCarOnTheFirstRoadCellFromTheBottom) {
     auto rows = rowZeroTrack(kOneFlag);
@@ -145,7 +150,11 @@ TEST_P(LoadSong, EveryLoadStopsTheSoundsAndStartsTheSongOnlyWithMusicOn) {
 
 INSTANTIATE_TEST_SUITE_P(Switches, LoadSong,
                          ::testing::Values(SongCase{-1, -1, true}, SongCase{0, -1, false},
-                                           SongCase{-1, 0, false}));
+                                           SongCase{-1, 0, false}),
+                         [](const auto& i) {
+                             return vdtest::caseName("music", i.param.music, "available",
+                                                     i.param.available);
+                         });
 
 TEST_F(Load, PauseStopsAllFiveTimersAndStopStopsAllButTheGameStateTick) {
     writeLevel(1, rowZeroTrack("...................F"));
@@ -226,6 +235,68 @@ TEST_F(GameStateTick, EndsAStunOnceTheRenderTicksHavePassedItsEnd) {
     EXPECT_EQ(game.EnemyStunned[0], 0);
     EXPECT_EQ(game.EnemyStunned[1], 0);
 }
+
+// The tick that sees the stun's end tick itself keeps the stun; the next
+// one ends it.
+struct StunEndCase {
+    const char* name;
+    int32_t ticksPastEnd;
+    bool ends;
+};
+
+class StunEnd : public GameStateTick, public ::testing::WithParamInterface<StunEndCase> {};
+
+TEST_P(StunEnd, EndsOnlyAfterItsEndTick) {
+    const StunEndCase& c = GetParam();
+    writeLevel(1, rowZeroTrack(kOneFlag));
+    loadLevel(1);
+    freeze();
+    game.StunActive = kOn;
+    game.StunEndTick = 500;
+    game.EnemyStunned[0] = kOn;
+    game.TickCount = 500 + c.ticksPastEnd;
+    screen->Game_Loop_Timer();
+    EXPECT_EQ(game.StunActive, c.ends ? 0 : kOn);
+    EXPECT_EQ(game.EnemyStunned[0], c.ends ? 0 : kOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, StunEnd,
+                         ::testing::Values(StunEndCase{"OneBefore", -1, false},
+                                           StunEndCase{"AtTheEndTick", 0, false},
+                                           StunEndCase{"OnePast", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pending level beyond the last one is the won game; the last level itself
+// is loaded like any other.
+struct PendingLevelCase {
+    const char* name;
+    int16_t level;
+    bool won;
+};
+
+class PendingLevel : public GameStateTick,
+                     public ::testing::WithParamInterface<PendingLevelCase> {};
+
+TEST_P(PendingLevel, LoadsItOrEndsTheGameAsWon) {
+    const PendingLevelCase& c = GetParam();
+    writeLevel(1, rowZeroTrack(kOneFlag));
+    writeLevel(25, rowZeroTrack(kOneFlag));
+    loadLevel(1);
+    freeze();
+    game.CurrentLevel = c.level;
+    game.CurrentStage = 1;
+    game.LevelPending = kOn;
+    screen->Game_Loop_Timer();
+    EXPECT_EQ(game.GameOver, c.won ? kOn : 0);
+    EXPECT_EQ(screen->vars.GameWon, c.won ? kOn : 0);
+    EXPECT_EQ(game.LevelPending, c.won ? kOn : 0);
+    EXPECT_EQ(game.CurrentLevel, c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PendingLevel,
+                         ::testing::Values(PendingLevelCase{"LastLevel25", 25, false},
+                                           PendingLevelCase{"Beyond26", 26, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStateTick, AGameOverComesBeforeAPendingLevelOrACrash) {
     noBoxesExpected = false;

@@ -4,6 +4,7 @@
 
 #include "flow_fixture.h"
 #include "game/sound/sound.h"
+#include "support/case_name.h"
 
 namespace vindrel::flowtest {
 namespace {
@@ -149,20 +150,19 @@ TEST_P(FlagPoints, FollowTheOrderOfTakingAndTheSpecialFlag) {
     EXPECT_EQ(game.Score, c.total);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, FlagPoints,
-                         ::testing::Values(PointsCase{"..F.F.F.F...........",
-                                                      {100, 200, 300},
-                                                      {" 100 Pts", " 200 Pts", " 300 Pts"},
-                                                      1000},
-                                           PointsCase{"..S.F.F.F...........",
-                                                      {200, 400, 600},
-                                                      {"2 x 100 Pts", "2 x 200 Pts", "2 x 300 Pts"},
-                                                      2000},
-                                           // the special flag taken last is itself doubled
-                                           PointsCase{"..F.F.F.S...........",
-                                                      {100, 200, 300},
-                                                      {" 100 Pts", " 200 Pts", " 300 Pts"},
-                                                      1400}));
+INSTANTIATE_TEST_SUITE_P(
+    Stages, FlagPoints,
+    ::testing::Values(
+        PointsCase{
+            "..F.F.F.F...........", {100, 200, 300}, {" 100 Pts", " 200 Pts", " 300 Pts"}, 1000},
+        PointsCase{"..S.F.F.F...........",
+                   {200, 400, 600},
+                   {"2 x 100 Pts", "2 x 200 Pts", "2 x 300 Pts"},
+                   2000},
+        // the special flag taken last is itself doubled
+        PointsCase{
+            "..F.F.F.S...........", {100, 200, 300}, {" 100 Pts", " 200 Pts", " 300 Pts"}, 1400}),
+    [](const auto& i) { return vdtest::caseName("track", i.index, "total", i.param.total); });
 
 TEST_F(Stage, ThreeStagesThenTheNextLevel) {
     writeLevel(1, rowZeroTrack(kFiveFlags));
@@ -277,9 +277,14 @@ TEST_P(CrashAtTheLastFlag, LeavesTheNextStageWithFreshFlags) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StageEnds, CrashAtTheLastFlag,
-                         ::testing::Values(PendingCrashCase{1, 1, 1},    // the next stage
-                                           PendingCrashCase{1, 3, 2},    // the next level
-                                           PendingCrashCase{6, 1, 7}));  // after a bonus level
+                         ::testing::Values(PendingCrashCase{1, 1, 1},  // the next stage
+                                           PendingCrashCase{1, 3, 2},  // the next level
+                                           PendingCrashCase{6, 1, 7},  // after a bonus level
+                                           PendingCrashCase{24, 1, 25}),
+                         [](const auto& i) {
+                             return vdtest::caseName("level", i.param.level, "stage",
+                                                     i.param.stage);
+                         });  // into the last level
 
 TEST_F(Stage, DuringTheFuelBonusNoGameTimerRunsAndAResumeWaitsForTheCount) {
     writeLevel(1, rowZeroTrack(kOneFlag));
@@ -336,7 +341,8 @@ TEST_P(FuelBonus, CountsTheColumnsLeftAndStopsItsLoopingSound) {
 
 INSTANTIATE_TEST_SUITE_P(Gauges, FuelBonus,
                          ::testing::Values(BonusCase{109, 88}, BonusCase{21, 0}, BonusCase{22, 1},
-                                           BonusCase{60, 39}));
+                                           BonusCase{60, 39}),
+                         [](const auto& i) { return vdtest::caseName("fuel", i.param.fuel); });
 
 // Extra cars at every multiple of 30000, one per check, after a flag or a
 // column of the fuel bonus. The track has two flags worth 100 and 200.
@@ -386,7 +392,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // there, the second at the next flag
                       ExtraCase{59950, 1, 2, 0},
                       // a car at the first flag (step 1), the next during the bonus
-                      ExtraCase{58000, 1, 2, 60000}));
+                      ExtraCase{58000, 1, 2, 60000}),
+    [](const auto& i) { return vdtest::caseName("score", i.param.score); });
 
 }  // namespace
 }  // namespace vindrel::flowtest

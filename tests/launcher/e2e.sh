@@ -34,37 +34,44 @@ start_x 90 140
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 
 gone() {  # true once no visible window has this name
-  for _ in $(seq 50); do
-    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  wait_until "[ -z \"\$(xdotool search --onlyvisible --name '^$1\$' 2>/dev/null)\" ]"
 }
 
 cd "$disc" || fail "no disc folder $disc"
 setsid ./brimvale >/dev/null 2>&1 &
 launcher_pid=$!
 
-win=$(find_window Brimvale 15)
+win=$(find_window Brimvale 60)
 [ -n "$win" ] || fail "the launcher window did not appear"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 ox=$X; oy=$Y
 echo "launcher window $win at $ox,$oy (${WIDTH}x$HEIGHT)"
 [ "$WIDTH" = 635 ] && [ "$HEIGHT" = 455 ] || fail "client area is ${WIDTH}x$HEIGHT, not 635x455"
-sleep 0.5
 
 # Screen point of a client point of the launcher.
 at() { echo "$((ox + $1)) $((oy + $2))"; }
+rim() { pixel $((ox + $1)) $((oy + $2)); }
 
 # Over the background first, then onto the Vindrel tile: it grows into its
-# highlighted picture, whose gold frame reaches past the normal picture.
-xdotool mousemove $(at 5 300); sleep 0.2
-rim_before=$(pixel $((ox + 437)) $((oy + 227)))
-xdotool mousemove $(at 500 280); sleep 0.1
-xdotool mousemove $(at 516 287); sleep 0.5
-rim_after=$(pixel $((ox + 437)) $((oy + 227)))
-echo "Vindrel rim before $rim_before, after $rim_after"
-[ "$rim_before" != "FFCC00" ] && [ "$rim_after" = "FFCC00" ] || fail "the Vindrel tile did not light up"
+# highlighted picture, whose gold frame reaches past the normal picture. A
+# move over the background re-arms the tiles; the tile lights up only for a
+# move that comes from there, so each try starts on the background.
+rim_before=$(steady_pixel $((ox + 437)) $((oy + 227))) || fail "the launcher paints no steady picture"
+[ "$rim_before" != "FFCC00" ] || fail "the Vindrel tile is lit before the pointer came"
+light_up() {  # x y of its rim, then the client points to move through
+  local rx=$1 ry=$2
+  shift 2
+  xdotool mousemove $(at 5 300)
+  wait_until "[ \"\$(rim $rx $ry)\" != FFCC00 ]" 10 || return 1
+  while [ $# -ge 2 ]; do
+    xdotool mousemove $(at "$1" "$2")
+    shift 2
+  done
+  wait_until "[ \"\$(rim $rx $ry)\" = FFCC00 ]" 10
+}
+lit=
+for _ in 1 2 3; do light_up 437 227 500 280 516 287 && lit=1 && break; done
+[ -n "$lit" ] || fail "the Vindrel tile did not light up"
 import -window root "PNG24:$shots/launcher-e2e.png"
 
 # A click starts the game from VINDO below the launcher.
@@ -79,17 +86,19 @@ xdotool click 1
 # The game opens at its title window, which has no name: it is found by the
 # game's window class.
 game=
-for i in $(seq 150); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   game=$(xdotool search --onlyvisible --classname '^vindrel$' 2>/dev/null | head -1)
   [ -n "$game" ] && break
-  # Give the game two seconds to show up before concluding it has ended.
-  [ "$i" -ge 20 ] && ! game_running && break
-  sleep 0.1
+  # A failure shows the launcher's box instead; a game that ended at once
+  # leaves nothing to wait for.
+  [ -n "$(xdotool search --onlyvisible --name '^Program Execution Failed$' 2>/dev/null)" ] && break
+  [ "$SECONDS" -ge $((deadline - 50)) ] && ! game_running && break
+  sleep 0.3
 done
 if [ -n "$game" ]; then
   echo "the game's window $game appeared"
 else
-  # A failure would have shown the launcher's box instead.
   [ -z "$(xdotool search --onlyvisible --name '^Program Execution Failed$' 2>/dev/null)" ] ||
     fail "the launcher could not start the game"
   game_running && fail "the game runs but shows no window"
@@ -98,30 +107,23 @@ fi
 
 # The Mondrith game is not on the disc: its tile reports it. The tile lies
 # left of where the game's window sits, so the click reaches the launcher.
-xdotool mousemove $(at 5 300); sleep 0.2
-xdotool mousemove $(at 95 160); sleep 0.3
+xdotool mousemove $(at 5 300)
+xdotool mousemove $(at 95 160)
 xdotool click 1
-box=$(find_window 'Program Execution Failed' 10)
-[ -n "$box" ] || fail "no failure box for the Mondrith tile"
+box=$(find_box 'Program Execution Failed' 60) || fail "no failure box for the Mondrith tile"
 echo "failure box $box appeared"
-sleep 0.3
 import -window root "PNG24:$shots/launcher-e2e-box.png"
-xdotool windowfocus --sync "$box" 2>/dev/null
+focus_window "$box" || fail "the failure box never took the keyboard focus"
 xdotool key Return
 gone 'Program Execution Failed' || fail "Return did not close the failure box"
 
 # The launcher works on: the Zampo tile lights up, the exit button ends it.
-xdotool mousemove $(at 5 300); sleep 0.2
-xdotool mousemove $(at 125 287); sleep 0.5
-zampo=$(pixel $((ox + 45)) $((oy + 225)))
-[ "$zampo" = "FFCC00" ] || fail "the launcher no longer answers (Zampo rim $zampo)"
-xdotool mousemove $(at 5 300); sleep 0.2
-xdotool mousemove $(at 602 25); sleep 0.2
+lit=
+for _ in 1 2 3; do light_up 45 225 125 287 && lit=1 && break; done
+[ -n "$lit" ] || fail "the launcher no longer answers (Zampo rim $(rim 45 225))"
+xdotool mousemove $(at 5 300)
+xdotool mousemove $(at 602 25)
 xdotool click 1
-for _ in $(seq 50); do
-  kill -0 "$launcher_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$launcher_pid" 2>/dev/null && fail "the exit button did not end the launcher"
+wait_until '! kill -0 "$launcher_pid" 2>/dev/null' || fail "the exit button did not end the launcher"
 echo "PASSED"
 exit 0

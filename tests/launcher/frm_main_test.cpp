@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 
 #include "launcher/frm_main.h"
@@ -362,6 +363,17 @@ TEST_F(LauncherWindow, AGameThatMayNotRunIsReportedLikeAMissingOne) {
     form->imgTile_Click(6);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].prompt, QStringLiteral("Vindrel game not opened"));
+}
+
+TEST_F(LauncherWindow, ADoubleClickOnATileStartsItsGameOnce) {
+    // No game is on the scratch disc, so each start shows the failure box.
+    moveTo(kBackground);
+    moveTo(tileCentre(6));
+    ASSERT_TRUE(highlighted(6));
+    sounds.clear();
+    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, tileCentre(6));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), folder() + "BUTCLICK.WAV"), 1);
 }
 
 TEST(LauncherFolder, EndsInOneSeparatorAlsoAtTheRoot) {

@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/shell.h"
+#include "support/case_name.h"
 
 using platform::ShellExecuteA;
 
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Resolution{"EMPTY\\EMPTY.EXE", nullptr, platform::ERROR_FILE_NOT_FOUND},
                       Resolution{"VINDO\\VINDREL.EXE\\X.EXE", nullptr,
                                  platform::ERROR_PATH_NOT_FOUND},
-                      Resolution{"VINDO\\.EXE", nullptr, platform::ERROR_FILE_NOT_FOUND}));
+                      Resolution{"VINDO\\.EXE", nullptr, platform::ERROR_FILE_NOT_FOUND}),
+    [](const auto& i) { return vdtest::caseName(i.param.below, i.index); });
 
 // The launcher's own folder is a name of this system: a backslash in it is
 // part of the name, and only the Windows-style path below it is split.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/picture.h"
+#include "support/case_name.h"
 
 using namespace platform;
 
@@ -44,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
     Ops, BitBltRop,
     ::testing::Values(RopCase{SRCCOPY, [](uint32_t, uint32_t s) { return s; }},
                       RopCase{SRCAND, [](uint32_t d, uint32_t s) { return d & s; }},
-                      RopCase{SRCPAINT, [](uint32_t d, uint32_t s) { return d | s; }}));
+                      RopCase{SRCPAINT, [](uint32_t d, uint32_t s) { return d | s; }}),
+    [](const auto& i) {
+        return vdtest::caseName("rop", std::hex, static_cast<uint32_t>(i.param.rop));
+    });
 
 struct ClipCase {
     const char* name;

@@ -14,6 +14,7 @@
 #include "game/frontend/data_folder.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "support/case_name.h"
 
 using namespace vindrel;
 
@@ -279,11 +280,11 @@ TEST_P(FinishedStage, RestoredGameGoesOnWhereTheStageEndLeads) {
     EXPECT_EQ(fresh.Restored, 0);  // the level reader's own flags, not the saved ones
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, FinishedStage,
-                         ::testing::Values(FinishedStageCase{3, 1, 3, 2},
-                                           FinishedStageCase{3, 3, 4, 1},
-                                           FinishedStageCase{6, 1, 7, 1},
-                                           FinishedStageCase{25, 3, 25, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Stages, FinishedStage,
+    ::testing::Values(FinishedStageCase{3, 1, 3, 2}, FinishedStageCase{3, 3, 4, 1},
+                      FinishedStageCase{6, 1, 7, 1}, FinishedStageCase{25, 3, 25, 3}),
+    [](const auto& i) { return vdtest::caseName("level", i.param.level, "stage", i.param.stage); });
 
 TEST_F(SavedGame, SaveThenRestoreCarriesTheGameOver) {
     fixtureState(*g);

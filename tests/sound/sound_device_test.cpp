@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sound_fixture.h"
+#include "support/case_name.h"
 
 using namespace vindrel;
 using platform::soundtest::Detection;
@@ -43,12 +44,12 @@ TEST_P(DeviceTypeTest, TheFirstKindFoundInTheFixedOrderIsAskedFor) {
     EXPECT_TRUE(boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Bits, DeviceTypeTest,
-                         ::testing::Values(DeviceCase{0x1E, 0x10}, DeviceCase{0x06, 0x02},
-                                           DeviceCase{0x05, 0x04}, DeviceCase{0x01, 0x01},
-                                           DeviceCase{0x0C, 0x08}, DeviceCase{0x20, 0},
-                                           DeviceCase{0x00, 0}, DeviceCase{0x110, 0x10},
-                                           DeviceCase{0x100, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Bits, DeviceTypeTest,
+    ::testing::Values(DeviceCase{0x1E, 0x10}, DeviceCase{0x06, 0x02}, DeviceCase{0x05, 0x04},
+                      DeviceCase{0x01, 0x01}, DeviceCase{0x0C, 0x08}, DeviceCase{0x20, 0},
+                      DeviceCase{0x00, 0}, DeviceCase{0x110, 0x10}, DeviceCase{0x100, 0}),
+    [](const auto& i) { return vdtest::caseName("bits", std::hex, i.param.deviceBits); });
 
 struct CapsCase {
     uint32_t caps;
@@ -80,7 +81,8 @@ TEST_P(DigitalCapsTest, WarnsWhenPlaybackFallsShortAndOpensTheToolkitAnyway) {
 INSTANTIATE_TEST_SUITE_P(Caps, DigitalCapsTest,
                          ::testing::Values(CapsCase{0, kNoPlayback}, CapsCase{1, kNo8BitStereo},
                                            CapsCase{2, nullptr}, CapsCase{3, nullptr},
-                                           CapsCase{5, kNo8BitStereo}));
+                                           CapsCase{5, kNo8BitStereo}),
+                         [](const auto& i) { return vdtest::caseName("caps", i.param.caps); });
 
 TEST_F(SoundTest, TheFirstWarningBreaksItsLineAtTheCarriageReturn) {
     EXPECT_EQ(platform::displayText(QString::fromLatin1(kNoPlayback)),

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "sound_fixture.h"
+#include "support/case_name.h"
 
 using namespace platform;
 using soundfixture::makeWav;
@@ -137,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorText{102, "Error '<unknown #102>' occurred!"},
                       ErrorText{250, "Error '<unknown #250>' occurred!"},
                       ErrorText{402, "Error '<unknown #402>' occurred!"},
-                      ErrorText{-32768, "Error '<unknown #-32768>' occurred!"}));
+                      ErrorText{-32768, "Error '<unknown #-32768>' occurred!"}),
+    [](const auto& i) { return vdtest::caseName("code", i.param.code); });
 
 }  // namespace
 

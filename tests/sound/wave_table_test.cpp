@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "sound_fixture.h"
+#include "support/case_name.h"
 
 using namespace vindrel;
 using soundfixture::SoundTest;
@@ -44,6 +45,11 @@ TEST_F(WaveTableTest, AFreedSlotIsTheFirstOneReused) {
 TEST_F(WaveTableTest, UnloadFreesEachSlotOnceAndIgnoresSlotsOutsideTheTable) {
     std::string p = wav();
     for (int i = 0; i < 9; ++i) ASSERT_EQ(dwsLoadWave(p), i);
+    // One past the last slot, while every slot still holds an image.
+    EXPECT_EQ(dwsUnloadLoadWave(9), 0);
+    EXPECT_EQ(PlayEffect(9), 0);
+    EXPECT_EQ(SoundNumOf(9), 0);
+    EXPECT_EQ(WavesLoaded, 9);
     for (int16_t s = 0; s < 9; ++s) EXPECT_EQ(dwsUnloadLoadWave(s), -1) << s;
     EXPECT_EQ(WavesLoaded, 0);
     for (int16_t s : {3, -1, 9, 100, -32768}) EXPECT_EQ(dwsUnloadLoadWave(s), 0) << s;
@@ -81,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Names, WaveNameTest,
                                            NameCase{"fx.WaV", true}, NameCase{"fx.wave.data", true},
                                            NameCase{"folder.Wav/fx", true},
                                            NameCase{"fx.dwd", false}, NameCase{"fxwav", false},
-                                           NameCase{"fx.wa", false}));
+                                           NameCase{"fx.wa", false}),
+                         [](const auto& i) { return vdtest::caseName(i.param.name, i.index); });
 
 TEST_F(WaveTableTest, AFileThatCannotBeReadUsesNoSlotAndShowsNothing) {
     EXPECT_EQ(dwsLoadWave(dir.filePath("missing.wav").toStdString()), kNoSlot);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "midic.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyCase{"C major", 0, false}, KeyCase{"A minor", 0, true},
                       KeyCase{"D minor", -1, true}, KeyCase{"E minor", 1, true},
                       KeyCase{"Bb major", -2, false}, KeyCase{"F# major", 6, false},
-                      KeyCase{"Eb minor", -6, true}));
+                      KeyCase{"Eb minor", -6, true}),
+    [](const auto& i) { return vdtest::caseName(i.param.key); });
 
 struct BadSong {
     const char* text;
@@ -132,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "D4 E4 F4 G4 A4 B4 C5 C4 D4 E4 F4 G4 A4 B4 C5]/32\nend\n"
                 "pattern b\n play a x256\nend\npattern c\n play b x256\nend\n"
                 "track A channel 1\n play c x4\n",
-                "line 2: the song plays more than"}));
+                "line 2: the song plays more than"}),
+    [](const auto& i) { return vdtest::caseName(i.param.message, i.index); });
 
 const char* kSongs[] = {"intro_vd", "episode", "fishbut", "madman",
                         "target",   "what_a",  "bonus",   "you_won"};

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "sfx.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -107,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecipe{"tone at=0 len=0.1 vol=1e300\n", "line 1: vol must be"},
                       BadRecipe{"tone at=0 len=0.1 duty=2\n", "line 1: vol must be"},
                       BadRecipe{"tone at=0 len=0.1 decay=-1\n", "line 1: vol must be"},
-                      BadRecipe{"volume 1e300\ntone at=0 len=0.1\n", "line 1: volume must be"}));
+                      BadRecipe{"volume 1e300\ntone at=0 len=0.1\n", "line 1: volume must be"}),
+    [](const auto& i) { return vdtest::caseName(i.param.message, i.index); });
 
 // The bounds' own edges still make a sound.
 TEST(SfxBounds, TheHighestFrequencyAndDeepestVibratoRender) {

@@ -98,3 +98,63 @@ launch_game() {
   play_win=$(find_other_window Vindrel 30 "$title_win")
   [ -n "$play_win" ]
 }
+
+# Polls a shell condition every 0.2 s for up to $2 seconds (30); a busy
+# machine stretches every step, so callers wait for what they need to see.
+wait_until() {
+  local deadline=$((SECONDS + ${2:-30}))
+  while :; do
+    eval "$1" && return 0
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.2
+  done
+}
+
+# Waits up to $2 seconds (30) for a visible window named $1 that is not the
+# playing screen (`play_win`): message boxes share the name "Vindrel" with
+# it. Prints its id.
+find_box() {
+  local deadline=$((SECONDS + ${2:-30})) id
+  while :; do
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+      [ "$id" != "${play_win:-}" ] && echo "$id" && return 0
+    done
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.3
+  done
+}
+
+# True while the window $1 is mapped.
+shown() {
+  xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1"
+}
+
+# Gives the window $1 the keyboard focus and waits until it has it.
+focus_window() {
+  wait_until "timeout 5 xdotool windowfocus --sync $1 >/dev/null 2>&1
+              [ \"\$(xdotool getwindowfocus 2>/dev/null)\" = $1 ]" "${2:-30}"
+}
+
+# Answers the box titled $1 (never the playing screen) with Return, its
+# default button, and waits until it has gone.
+answer_box() {
+  local box
+  box=$(find_box "$1") || fail "no box titled \"$1\""
+  focus_window "$box" || fail "the box \"$1\" never took the keyboard focus"
+  xdotool key Return
+  wait_until "! shown $box" || fail "Return did not close the box \"$1\""
+}
+
+# Waits until the screen pixel ($1, $2) holds one colour over three looks in
+# a row, so a window being painted is not read half-way; prints the colour.
+steady_pixel() {
+  local deadline=$((SECONDS + ${3:-30})) a b c
+  a=$(pixel "$1" "$2"); b=$(pixel "$1" "$2")
+  while :; do
+    c=$(pixel "$1" "$2")
+    [ -n "$a" ] && [ "$a" = "$b" ] && [ "$b" = "$c" ] && echo "$c" && return 0
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    a=$b; b=$c
+    sleep 0.2
+  done
+}
