@@ -9,6 +9,7 @@
 #include "assets/art/art_names.h"
 #include "kit.h"
 #include "pictures.h"
+#include "scene.h"
 
 namespace artgen {
 namespace {
@@ -30,53 +31,13 @@ constexpr std::array<const char*, 10> kTitleMaze{{
     "KKKKKKKKKKKKK",
 }};
 
-int tileRow(char c) {
-    switch (c) {
-        case 'K':
-            return art::kWallC;
-        case '#':
-            return art::kWall;
-        case 'T':
-            return art::kWallB;
-        case 'F':
-            return art::kFlag;
-        case 'S':
-            return art::kSpecialFlag;
-        case 'R':
-            return art::kRock;
-        case 'O':
-            return art::kSkidPatch;
-        default:
-            return art::kRoad;
-    }
-}
-
-void car(QPainter& p, const CarLook& look, QPointF at, double angle, double scale) {
-    p.save();
-    p.translate(at);
-    p.rotate(angle);
-    p.scale(scale, scale);
-    paintCar(p, look);
-    p.restore();
-}
-
 // The game's name in its logo style: yellow to red, dark outline, leaning.
 void logo(QPainter& p, const QRectF& r, int pixelSize) {
     QFont title = font(Face::DejaVuBold, pixelSize);
     title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    QLinearGradient fill(0, r.top() + r.height() * 0.1, 0, r.bottom() - r.height() * 0.1);
-    fill.setColorAt(0.0, palette::ramp(Hue::Yellow, 13));
-    fill.setColorAt(0.45, palette::ramp(Hue::Yellow, 9));
-    fill.setColorAt(0.55, palette::ramp(Hue::Orange, 8));
-    fill.setColorAt(1.0, palette::ramp(Hue::Red, 6));
-    p.save();
-    const QPointF c = r.center();
-    p.translate(c);
-    p.shear(-0.18, 0);
-    p.translate(-c);
-    outlinedText(p, r, "VINDREL", title, fill, palette::ramp(Hue::Indigo, 1), pixelSize / 24.0,
-                 QPointF(pixelSize / 17.0, pixelSize / 17.0), palette::grey(0));
-    p.restore();
+    leaningText(p, r, "VINDREL", title,
+                logoFill(r.top() + r.height() * 0.1, r.bottom() - r.height() * 0.1),
+                pixelSize / 24.0, QPointF(pixelSize / 17.0, pixelSize / 17.0));
 }
 
 // A dark plate with a bevelled rim, the panels' look.

@@ -7,6 +7,7 @@
 #include "assets/art/art_names.h"
 #include "kit.h"
 #include "pictures.h"
+#include "scene.h"
 
 namespace artgen {
 namespace {
@@ -19,13 +20,6 @@ void chequers(QPainter& p, const QRect& r, int square) {
         for (int x = r.left(), col = 0; x <= r.right(); x += square, ++col)
             p.fillRect(QRect(x, y, square, square).intersected(r),
                        (row + col) % 2 ? palette::grey(2) : palette::grey(29));
-    p.restore();
-}
-
-void car(QPainter& p, const CarLook& look, QPointF at) {
-    p.save();
-    p.translate(at);
-    paintCar(p, look);
     p.restore();
 }
 
@@ -53,18 +47,8 @@ QImage highScorePicture() {
     chequers(p, QRect(kClientW - 72, 48, 64, 16), 8);
     QFont title = font(Face::DejaVuBold, 34);
     title.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    QLinearGradient fill(0, 14, 0, 58);
-    fill.setColorAt(0.0, palette::ramp(Hue::Yellow, 13));
-    fill.setColorAt(0.45, palette::ramp(Hue::Yellow, 9));
-    fill.setColorAt(0.55, palette::ramp(Hue::Orange, 8));
-    fill.setColorAt(1.0, palette::ramp(Hue::Red, 6));
-    p.save();
-    p.translate(kClientW / 2.0, 36);
-    p.shear(-0.18, 0);
-    p.translate(-kClientW / 2.0, -36);
-    outlinedText(p, QRectF(0, 8, kClientW, 56), "HIGH SCORES", title, fill,
-                 palette::ramp(Hue::Indigo, 1), 2.5, QPointF(3, 3), palette::grey(0));
-    p.restore();
+    leaningText(p, QRectF(0, 8, kClientW, 56), "HIGH SCORES", title, logoFill(14, 58), 2.5,
+                QPointF(3, 3));
 
     // The board under the rows: the header is the seventh text line (from
     // y 78) and the tenth row ends near y 221.

@@ -7,6 +7,7 @@
 #include "assets/art/art_names.h"
 #include "kit.h"
 #include "pictures.h"
+#include "scene.h"
 
 namespace artgen {
 namespace {
@@ -23,36 +24,6 @@ constexpr std::array<const char*, 8> kMaze{{
     "TF..O#..SK",
     "KKKKTKKKKK",
 }};
-
-int tileRow(char c) {
-    switch (c) {
-        case 'K':
-            return art::kWallC;
-        case '#':
-            return art::kWall;
-        case 'T':
-            return art::kWallB;
-        case 'F':
-            return art::kFlag;
-        case 'S':
-            return art::kSpecialFlag;
-        case 'R':
-            return art::kRock;
-        case 'O':
-            return art::kSkidPatch;
-        default:
-            return art::kRoad;
-    }
-}
-
-void car(QPainter& p, const CarLook& look, QPointF at, double angle, double scale) {
-    p.save();
-    p.translate(at);
-    p.rotate(angle);
-    p.scale(scale, scale);
-    paintCar(p, look);
-    p.restore();
-}
 
 }  // namespace
 
@@ -85,19 +56,8 @@ QImage introPicture() {
 
     QFont title = font(Face::DejaVuBold, 84);
     title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    QLinearGradient fill(0, 140, 0, 245);
-    fill.setColorAt(0.0, palette::ramp(Hue::Yellow, 13));
-    fill.setColorAt(0.45, palette::ramp(Hue::Yellow, 9));
-    fill.setColorAt(0.55, palette::ramp(Hue::Orange, 8));
-    fill.setColorAt(1.0, palette::ramp(Hue::Red, 6));
-    p.save();
-    // A slight lean forward, as if moving fast.
-    p.translate(250, 195);
-    p.shear(-0.18, 0);
-    p.translate(-250, -195);
-    outlinedText(p, QRectF(0, 140, 500, 110), "VINDREL", title, fill, palette::ramp(Hue::Indigo, 1),
-                 3.5, QPointF(5, 5), palette::grey(0));
-    p.restore();
+    leaningText(p, QRectF(0, 140, 500, 110), "VINDREL", title, logoFill(140, 245), 3.5,
+                QPointF(5, 5));
     p.end();
     palette::quantise(img);
     return img;
