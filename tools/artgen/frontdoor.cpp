@@ -128,12 +128,7 @@ QImage titlePicture() {
     car(p, enemyLook(1), QPointF(300, 185), 0, 1.25);
 
     // A band behind the name.
-    QLinearGradient band(0, 20, 0, 160);
-    band.setColorAt(0, QColor(10, 0, 40, 0));
-    band.setColorAt(0.2, QColor(10, 0, 40, 200));
-    band.setColorAt(0.8, QColor(10, 0, 40, 200));
-    band.setColorAt(1, QColor(10, 0, 40, 0));
-    p.fillRect(QRect(0, 20, 640, 140), band);
+    nameBand(p, QRect(0, 20, 640, 140));
     logo(p, QRectF(0, 28, 640, 116), 104);
 
     // The menu plate: the words lie under the window's hot spots, the caption

@@ -35,6 +35,15 @@ void car(QPainter& p, const CarLook& look, QPointF at, double angle, double scal
     p.restore();
 }
 
+void nameBand(QPainter& p, const QRect& r) {
+    QLinearGradient band(0, r.top(), 0, r.top() + r.height());
+    band.setColorAt(0, QColor(10, 0, 40, 0));
+    band.setColorAt(0.2, QColor(10, 0, 40, 200));
+    band.setColorAt(0.8, QColor(10, 0, 40, 200));
+    band.setColorAt(1, QColor(10, 0, 40, 0));
+    p.fillRect(r, band);
+}
+
 QLinearGradient logoFill(double top, double bottom) {
     QLinearGradient fill(0, top, 0, bottom);
     fill.setColorAt(0.0, palette::ramp(Hue::Yellow, 13));

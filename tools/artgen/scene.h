@@ -18,6 +18,9 @@ int tileRow(char c);
 // A car centred at `at`, turned by angle degrees and scaled.
 void car(QPainter& p, const CarLook& look, QPointF at, double angle = 0, double scale = 1);
 
+// A dark band that fades in and out from top to bottom, behind the name.
+void nameBand(QPainter& p, const QRect& r);
+
 // The logo's colours, yellow at top to red at bottom.
 QLinearGradient logoFill(double top, double bottom);
 

@@ -47,12 +47,7 @@ QImage introPicture() {
     car(p, enemyLook(2), QPointF(175, 325), 180, 1.3);
 
     // A band behind the name.
-    QLinearGradient band(0, 125, 0, 265);
-    band.setColorAt(0, QColor(10, 0, 40, 0));
-    band.setColorAt(0.2, QColor(10, 0, 40, 200));
-    band.setColorAt(0.8, QColor(10, 0, 40, 200));
-    band.setColorAt(1, QColor(10, 0, 40, 0));
-    p.fillRect(QRect(0, 125, 500, 140), band);
+    nameBand(p, QRect(0, 125, 500, 140));
 
     QFont title = font(Face::DejaVuBold, 84);
     title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
