@@ -14,24 +14,7 @@ shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 
-data_home=$(mktemp -d)
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  stop_x
-  wait 2>/dev/null
-  rm -rf "$data_home"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  import -window root "PNG24:$shots/vindrel-e2e-failure.png" 2>/dev/null
-  exit 1
-}
-
-start_x 150 199
-export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
+start_game_session vindrel-e2e-failure.png 150 199
 
 cd "$game_dir" || fail "no game folder $game_dir"
 launch_game || fail "the playing screen did not open"

@@ -28,11 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAILED: $*"
-  import -window root "PNG24:$shots/vindrel-cheat-failure.png" 2>/dev/null
-  exit 1
-}
+fail_shot=vindrel-cheat-failure.png
 
 start_x 200 249
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"

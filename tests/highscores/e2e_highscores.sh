@@ -14,33 +14,8 @@ shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 
-data_home=$(mktemp -d)
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  stop_x
-  wait 2>/dev/null
-  rm -rf "$data_home"
-}
-trap cleanup EXIT
+start_game_session vindrel-highscores-failure.png 200 249
 
-fail() {
-  echo "FAILED: $*"
-  import -window root "PNG24:$shots/vindrel-highscores-failure.png" 2>/dev/null
-  exit 1
-}
-
-start_x 200 249
-export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
-
-wait_until() {  # polls a condition for up to $2 seconds (30)
-  local i
-  for i in $(seq $((${2:-30} * 10))); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # A visible window of this name other than the playing screen (boxes share
 # the game's name with it); waits up to 15 s.
 find_box() {

@@ -24,11 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAILED: $*"
-  import -window root "PNG24:$shots/launcher-e2e-failure.png" 2>/dev/null
-  exit 1
-}
+fail_shot=launcher-e2e-failure.png
 
 start_x 90 140
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy

@@ -15,34 +15,14 @@ shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 
-data_home=$(mktemp -d)
-game_pid=
 check_pid=
 cleanup() {
   [ -n "$check_pid" ] && kill "$check_pid" 2>/dev/null
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  stop_x
-  wait 2>/dev/null
-  rm -rf "$data_home"
+  end_game_session
 }
+start_game_session vindrel-options-e2e-failure.png 200 249
 trap cleanup EXIT
 
-fail() {
-  echo "FAILED: $*"
-  import -window root "PNG24:$shots/vindrel-options-e2e-failure.png" 2>/dev/null
-  exit 1
-}
-
-start_x 200 249
-export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
-
-wait_until() {  # polls a condition for up to 30 s
-  for _ in $(seq 300); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # The client corner of a window: sets WX and WY.
 corner() {
   local X Y WIDTH HEIGHT SCREEN WINDOW

@@ -1,8 +1,38 @@
 # Shared by the end-to-end runs: a virtual X screen of their own and a few
-# helpers to look at it. Source it, then call `start_x FIRST LAST`.
-# The caller defines `fail` (report, keep a screenshot, exit 1).
+# helpers to look at it. Source it, then call `start_game_session SHOT FIRST
+# LAST`, or set `fail_shot` and call `start_x FIRST LAST` for a run of its own.
 
 xvfb_pid=
+game_pid=
+data_home=
+
+# Reports a failure, keeps a screenshot of the whole screen as
+# $shots/$fail_shot and exits 1. A run may define its own after sourcing.
+fail() {
+  echo "FAILED: $*"
+  import -window root "PNG24:$shots/$fail_shot" 2>/dev/null
+  exit 1
+}
+
+# The usual start of a run of the game: failures keep the screenshot $1, a
+# data home of its own (`data_home`) for the game's files, and on exit the
+# game (`game_pid`) and the X server end and the data home goes. The X server
+# takes the first free display numbered $2..$3.
+start_game_session() {
+  fail_shot=$1
+  data_home=$(mktemp -d)
+  game_pid=
+  trap end_game_session EXIT
+  start_x "$2" "$3"
+  export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
+}
+
+end_game_session() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  stop_x
+  wait 2>/dev/null
+  [ -n "$data_home" ] && rm -rf "$data_home"
+}
 
 # Starts Xvfb on the first free display numbered FIRST..LAST and exports
 # DISPLAY; another run may take a display at the same moment, so a server

@@ -14,24 +14,7 @@ shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 
-data_home=$(mktemp -d)
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  stop_x
-  wait 2>/dev/null
-  rm -rf "$data_home"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  import -window root "PNG24:$shots/title-e2e-failure.png" 2>/dev/null
-  exit 1
-}
-
-start_x 200 249
-export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
+start_game_session title-e2e-failure.png 200 249
 
 wait_until() {  # polls a condition for up to 15 s
   for _ in $(seq 150); do
