@@ -16,22 +16,13 @@ source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 command -v compare >/dev/null 2>&1 || { echo "SKIPPED: compare is not installed"; exit 77; }
 
-work=$(mktemp -d)
-data_home="$work/data"
-mkdir -p "$data_home"
-game_pid=
+start_game_session vindrel-cheat-failure.png 200 249
+work=$(mktemp -d)  # the strip pictures compared
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  stop_x
-  wait 2>/dev/null
+  end_game_session
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail_shot=vindrel-cheat-failure.png
-
-start_x 200 249
-export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
 
 wait_until() {  # polls a condition for up to $2 seconds (20)
   local i
