@@ -110,11 +110,13 @@ start_game() {  # starts the game and waits for the playing screen
 click_start() { xdotool mousemove "$start_x" "$start_y" click 1; }
 game_started() { [ "$(pixel $((X + 250)) $((Y + 200)))" != "$title_pixel" ]; }
 shows_title() { [ "$(pixel $((X + 250)) $((Y + 200)))" = "$title_pixel" ]; }
-car_steers() {  # two cells right of the start is open road on level 1
+car_steers() {  # the top row of level 1 is open road right of the start
   local hero
   hero=$(pixel $((radar_x + 2)) $((radar_y + 2)))
   send_key "$play_win" Right
-  wait_until '[ "$(pixel $((radar_x + 12)) $((radar_y + 2)))" = "$hero" ]' 10
+  # The car runs on along the row: its dot anywhere right of the start cell.
+  wait_until 'import -window root -crop "70x1+$((radar_x + 7))+$((radar_y + 2))" -depth 8 txt:- 2>/dev/null |
+    grep -qi "#$hero"' 10
 }
 quit_game() {  # Esc, Yes to quit, then $1 (Return: Yes, n: No; Esc does nothing on a Yes/No box) to the save question
   local tries

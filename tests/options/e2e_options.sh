@@ -120,7 +120,9 @@ xdotool mousemove "$pause_x" "$pause_y" click 1
 sleep 0.3
 focus "$play_win"
 xdotool key k
-wait_until '[ "$(pixel $((radar_x + 12)) $((radar_y + 2)))" = "$hero_dot" ]' ||
+# The car runs on along the row: its dot anywhere right of the start cell.
+wait_until 'import -window root -crop "70x1+$((radar_x + 7))+$((radar_y + 2))" -depth 8 txt:- 2>/dev/null |
+    grep -qi "#$hero_dot"' ||
   fail "the new Car Right key did not steer the car right"
 import -window root "PNG24:$shots/vindrel-options-steered.png"
 echo "PASSED: options, player controls, calibration, keys saved and steering"
