@@ -23,14 +23,6 @@ cleanup() {
 start_game_session vindrel-options-e2e-failure.png 200 249
 trap cleanup EXIT
 
-# Polls every 0.1 s: the car passes the radar cell the last check looks at.
-wait_until() {  # polls a condition for up to 30 s
-  for _ in $(seq 300); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # The client corner of a window: sets WX and WY.
 corner() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
