@@ -192,6 +192,7 @@ void Intro_form::Label1_Click() {
     screen->Form_Load();
     screen->show();
     // Unloaded for good; ExitChosen is off, so the sound stays open.
+    handedOver_ = true;
     close();
 }
 
@@ -209,7 +210,16 @@ void Intro_form::Label4_Click() {
 
 void Intro_form::closeEvent(QCloseEvent* e) {
     e->accept();
+    if (handedOver_ || ExitChosen != 0) {
+        Form_Unload();
+        return;
+    }
+    // Closed from outside (the window manager, a logout): the program ends as
+    // EXIT GAME ends it. As a tool window this one does not count for Qt's
+    // quit on the last window, so nothing else would.
+    ExitChosen = kOn;
     Form_Unload();
+    platform::EndProgram();
 }
 
 void Intro_form::Form_Unload() {

@@ -65,6 +65,7 @@ private:
     void showChoice(const QString& text);
     void clickEffect();
     double menuChoiceLeft_ = 0;
+    bool handedOver_ = false;  // START GAME has opened the playing screen
 };
 
 // The playing screen that START GAME opened; null before. It lives until the

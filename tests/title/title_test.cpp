@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -327,6 +328,31 @@ TEST_F(TitleTest, ExitGameClosesTheSoundOnceAndEndsTheProgram) {
     EXPECT_EQ(programEnds, 1);
     flushDeletes();
     EXPECT_TRUE(intro.isNull()) << "the title window is unloaded";
+}
+
+// Alt+F4 or the window manager's close: the close comes from the window
+// system, not from a menu entry, and ends the program as EXIT GAME does.
+TEST_F(TitleTest, ClosedByTheWindowSystemEndsAsExitGameDoes) {
+    intro->Form_Load();
+    intro->show();
+    calls.clear();
+    ASSERT_NE(intro->windowHandle(), nullptr);
+    EXPECT_TRUE(intro->windowHandle()->close());
+    EXPECT_EQ(count("dws_Kill"), 1) << "the sound closes once";
+    EXPECT_FALSE(platform::soundtest::isOpen());
+    EXPECT_EQ(WavesLoaded, 0);
+    EXPECT_EQ(programEnds, 1) << "the process runs on with no window";
+    flushDeletes();
+    EXPECT_TRUE(intro.isNull()) << "the title window is unloaded";
+}
+
+// The menu's click is the click effect, slot SoundIds(8), and no other.
+TEST_F(TitleTest, MenuClickPlaysTheClickEffect) {
+    intro->Form_Load();
+    intro->show();
+    platform::setModalHandler([](QWidget& w) { w.hide(); });
+    click(intro->Label3);
+    for (int n = 1; n <= 9; ++n) EXPECT_EQ(SoundNumOf(SoundIds[n]) != 0, n == 8) << "effect " << n;
 }
 
 TEST_F(TitleTest, StartGameOpensThePlayingScreenAndKeepsTheSound) {
