@@ -15,14 +15,18 @@ std::function<void(QWidget&)>& handlerSlot() {
     return h;
 }
 
-// Ends the modal loop when the window goes away by any road.
+// Ends the modal loop when the program hides the window (its unload, its
+// close box, the end of the program). The Hide that the window system sends
+// when it minimises the window, with the playing screen it belongs to, comes
+// in as spontaneous: the window is only iconified and comes back on restore,
+// still waiting for its own OK or Cancel.
 class UnloadWatch : public QObject {
 public:
     UnloadWatch(QWidget& form, QEventLoop& loop) : loop_(loop) { form.installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Hide) loop_.quit();
+        if (e->type() == QEvent::Hide && !e->spontaneous()) loop_.quit();
         return false;
     }
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "game/controls/controls_hooks.h"
 #include "game/controls/player_controls.h"
@@ -240,6 +242,45 @@ TEST_F(Options, TheOptionsButtonPausesTheGameWhichStaysPaused) {
     EXPECT_EQ(shown, (std::vector<QString>{"Game Options"}));
     EXPECT_EQ(screen->vars.Paused, kOn);
     EXPECT_FALSE(screen->Game_Loop.enabled());
+}
+
+// The window manager minimises the dialog with the playing screen: the real
+// modal wait goes on, the dialog comes back on restore, and its OK still
+// applies the boxes and ends it.
+TEST_F(Options, SurvivesAMinimiseAndOkStillAppliesItsBoxes) {
+    installControlsHooks();
+    writeLevel(1, flowtest::openTrack());
+    loadLevel(1);
+    game.GameRunning = kOn;
+    MusicEnabled = kOn;
+    bool okClicked = false, restored = false;
+    // The button yields before it opens the dialog: look until it is shown.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        setup_form* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<setup_form*>(w); f && f->isVisible()) d = f;
+        if (!d) return;
+        look.stop();
+        d->showMinimized();
+        QTimer::singleShot(0, d, [&, d] {
+            d->showNormal();
+            restored = true;
+            QTimer::singleShot(0, d, [&, d] {
+                EXPECT_TRUE(d->isVisible());
+                d->music_status->setChecked(false);
+                d->Command1->click();
+                okClicked = true;
+            });
+        });
+    });
+    look.start(0);
+    screen->ImageMouseDown(2);
+    screen->ImageMouseUp(2);
+    EXPECT_TRUE(restored) << "the options closed at the minimise";
+    EXPECT_TRUE(okClicked) << "the options closed before their OK";
+    EXPECT_EQ(MusicEnabled, 0) << "the change made after the restore was lost";
+    EXPECT_EQ(screen->vars.Paused, kOn);
 }
 
 }  // namespace

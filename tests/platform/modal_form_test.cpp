@@ -28,6 +28,44 @@ TEST(ShowModal, WaitsUntilTheFormIsHidden) {
     EXPECT_FALSE(f.isVisible());
 }
 
+// Counts the Hide events that the window system raises, as when a window
+// manager minimises the window.
+class SpontaneousHides : public QObject {
+public:
+    explicit SpontaneousHides(QWidget& w) { w.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide && e->spontaneous()) ++count;
+        return false;
+    }
+};
+
+TEST(ShowModal, WaitsOnThroughAMinimiseAndRestoreUntilTheProgramHidesIt) {
+    platform::Form f;
+    SpontaneousHides hides(f);
+    bool restored = false, hiddenByProgram = false;
+    QTimer::singleShot(0, &f, [&] {
+        f.showMinimized();
+        QTimer::singleShot(0, &f, [&] {
+            EXPECT_EQ(f.windowModality(), Qt::ApplicationModal);
+            f.showNormal();
+            restored = true;
+            QTimer::singleShot(0, &f, [&] {
+                EXPECT_TRUE(f.isVisible());
+                f.hide();
+                hiddenByProgram = true;
+            });
+        });
+    });
+    platform::showModal(f);
+    EXPECT_EQ(hides.count, 1) << "the minimise raised no window-system Hide";
+    EXPECT_TRUE(restored) << "returned at the minimise";
+    EXPECT_TRUE(hiddenByProgram) << "returned before the program hid the window";
+    EXPECT_FALSE(f.isVisible());
+}
+
 TEST(ShowModal, EndsWhenTheFormIsDestroyedMeanwhile) {
     QPointer<platform::Form> f = new platform::Form;
     QTimer::singleShot(0, qApp, [&] { delete f.data(); });
