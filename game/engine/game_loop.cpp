@@ -99,6 +99,7 @@ void Main_Screen::endOfGame() {
     if (vars.GameWon == kOn) {
         PlaySong(platform::joinPath(platform::appPath(), "\\you_won.mid"), 0);
         callHook(hooks.showWinnerForm);
+        if (platform::ProgramEnding()) return;  // closed while the window was up
         stop_game();
         Game_Loop.setEnabled(false);
         game.GameRunning = 0;

@@ -10,6 +10,7 @@
 #include "game/frontend/high_score_form.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "platform/program.h"
 
 namespace vindrel {
 
@@ -144,6 +145,8 @@ void CheckHighScore() {
 
     const QString answer = platform::InputBox(QStringLiteral("Please Enter Name (Max 15 Chars)"),
                                               QStringLiteral("ENTER NAME-High Score"), QString());
+    // The program ended while the box was up: nobody named this score.
+    if (platform::ProgramEnding()) return;
     HighScoreEntry& added = entries[kHighScoreEntries];
     added.Player = highScoreName(answer);
     added.Points = game.Score;

@@ -12,6 +12,7 @@
 #include "game/frontend/high_score_form.h"
 #include "high_scores_fixture.h"
 #include "platform/files.h"
+#include "platform/program.h"
 
 using namespace vindrel;
 using namespace vindrel::hstest;
@@ -216,6 +217,25 @@ TEST_F(CheckHighScoreTest, ThreeSpacesAreStoredAsSpacesAndPrintAsNothing) {
     endGame(300);
     EXPECT_EQ(nameOf(tableEntry(1)), std::string(15, ' '));
     EXPECT_EQ(printedName(tableEntry(1)), QString());
+}
+
+// A logout or kill while the name box is up hides the box, which then
+// answers like Cancel (or with what was typed so far): no entry is made.
+TEST_F(CheckHighScoreTest, ProgramEndingWhileTheNameBoxIsUpWritesNothing) {
+    const auto old = tableBytes(tableOf({1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}));
+    writeBytes(path("hspoints.dat"), old);
+    for (const QString& typed : {QString(), QStringLiteral("spe")}) {
+        platform::setEndProgramHandler([] {});
+        platform::setInputBoxHandler([&](const platform::MsgBoxRequest&) {
+            platform::EndProgram();
+            return typed;
+        });
+        endGame(5000);
+        platform::setEndProgramHandler({});
+        EXPECT_EQ(fileBytes(path("hspoints.dat")), old) << typed.toStdString();
+        EXPECT_EQ(folderNames(), std::vector<std::string>{"hspoints.dat"});
+        EXPECT_FALSE(windowShown());
+    }
 }
 
 TEST_F(CheckHighScoreTest, WonGameIsEnteredAtLevelTwentyFiveStageThree) {

@@ -483,5 +483,29 @@ TEST_F(TitleTest, WonGameWaitsForTheWinnerWindowThenEnds) {
     game = GameState{};
 }
 
+// The program ends (a logout, a kill) while the winner window is up: the
+// game is not entered in the table under a name nobody gave.
+TEST_F(TitleTest, ProgramEndingDuringTheWinnerWindowEntersNoScore) {
+    sprite_form().load();
+    Main_Screen screen;
+    screen.Form_Load();
+    int checks = 0;
+    hooks.CheckHighScore = [&] { ++checks; };
+    platform::setModalHandler([&](QWidget& w) {
+        platform::EndProgram();
+        w.hide();
+    });
+    game = GameState{};
+    game.GameRunning = 1;
+    game.GameOver = kOn;
+    game.Score = 5000;
+    screen.vars.GameWon = kOn;
+    screen.Game_Loop.setEnabled(true);
+    screen.Game_Loop_Timer();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(checks, 0) << "the table was offered the score";
+    game = GameState{};
+}
+
 }  // namespace
 }  // namespace vindrel
