@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QApplication>
+#include <QCoreApplication>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <cstdlib>
 #include <string>
+
+#include "platform/signals.h"
 
 namespace {
 
@@ -74,5 +81,22 @@ INSTANTIATE_TEST_SUITE_P(Programs, EndOfSession,
                                            SignalCase{"LauncherInt", "brimvale", SIGINT},
                                            SignalCase{"LauncherHup", "brimvale", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A signal taken while the start-up yields, before the main loop runs: the
+// exit asked for then is forgotten by Qt, and the program must still end
+// once its main loop starts. Run in a process of its own, which the signal
+// ends.
+TEST(EndOfSessionDeathTest, ASignalTakenBeforeTheMainLoopRunsEndsItOnceItRuns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::closeOnTerminationSignals();
+            ::raise(SIGTERM);
+            for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+            QTimer::singleShot(10000, [] { std::_Exit(3); });  // still running: failed
+            std::exit(QApplication::exec());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 }  // namespace
