@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont libxcb1-dev libxcb-shm0-dev
   fonts-liberation fonts-dejavu-core fonts-inter
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-apps x11-utils alsa-utils sox
+  xvfb xdotool imagemagick x11-apps x11-utils alsa-utils sox openbox
   clang libclang-rt-14-dev
 )
 
