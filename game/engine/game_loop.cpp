@@ -21,6 +21,7 @@ void Main_Screen::Game_Loop_Timer() {
     if (JoystickEnabled != 0 && JoystickPresent != 0) callHook(hooks.PollJoystick);
     if (vars.AnimationBusy != 0) return;
     if (game.GameOver != 0) {
+        if (vars.QuitQuestionOpen) return;  // ended once the question is answered
         endOfGame();
         return;
     }

@@ -51,14 +51,27 @@ void Main_Screen::quitQuestion() {
     pressPauseButton();
     setAutoRedraw(true, true);
     update_view();
+    // A game that F3 had paused runs on while the questions are open; its end
+    // waits for them, so no ending is shown over an unanswered question.
+    vars.QuitQuestionOpen = true;
     const int answer = platform::MsgBox(QStringLiteral("Do You Want Quit The Current Game?"),
                                         platform::vbYesNo, QStringLiteral("Quit Current Game"));
     if (answer == platform::vbYes) {
+        // A game lost or won behind the question has nothing left to save.
+        const bool endedMeanwhile = game.GameOver != 0;
         game.GameOver = kOn;
-        SaveGame();
-        pressPauseButton();
+        // The second press pauses a game that the first one resumed: done
+        // before the save question, so the game saved is the one the player
+        // quit. A game the first press paused is resumed after it, and the
+        // next tick ends it.
+        const bool resumedByFirstPress = vars.Paused == 0;
+        if (resumedByFirstPress) pressPauseButton();
+        if (!endedMeanwhile) SaveGame();
+        vars.QuitQuestionOpen = false;
+        if (!resumedByFirstPress) pressPauseButton();
         return;
     }
+    vars.QuitQuestionOpen = false;
     setAutoRedraw(false, false);
 }
 

@@ -58,6 +58,8 @@ struct ScreenVars {
     // A crash is restarting its stage: the ticks inside that load (a message
     // box of the level reader) must not run the crash again.
     bool CrashRestarting = false;
+    // The quit question or the save question after it is open.
+    bool QuitQuestionOpen = false;
 };
 
 class Main_Screen : public platform::Form {

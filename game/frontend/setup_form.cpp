@@ -15,10 +15,19 @@
 
 namespace vindrel {
 
+namespace {
+constexpr int kClientWidthTwips = 2430;
+constexpr int kClientHeightTwips = 3480;
+}  // namespace
+
 setup_form::setup_form(QWidget* parent) : platform::Form(parent) {
     setCaption(QStringLiteral("Game Options"));
     useDialogLook(*this, false);
-    setTwips(0, 0, 2430, 3480);
+    // The design size is the client area, as for the cheat dialog: taken as
+    // the outer size it would leave OK's lower edge outside the window.
+    setTwips(0, 0, kClientWidthTwips + 2 * platform::kFramePx * platform::kTwipsPerPixel,
+             kClientHeightTwips +
+                 (2 * platform::kFramePx + platform::kCaptionPx) * platform::kTwipsPerPixel);
 
     musicFrame = makeFrame(this, QStringLiteral("Music"), 480, 120, 1335, 615);
     music_status = makeCheckBox(musicFrame, QStringLiteral("Enabled"), 240, 240, 975, 255);

@@ -5,9 +5,11 @@
 #include <QTest>
 
 #include <deque>
+#include <functional>
 
 #include "engine_fixture.h"
 #include "game/controls/controls_state.h"
+#include "game/engine/engine_hooks.h"
 #include "game/frontend/data_folder.h"
 #include "game/sound/sound.h"
 #include "platform/clock.h"
@@ -33,6 +35,7 @@ protected:
         DataFolder = dir.path().toStdString();
         platform::setMsgBoxHandler([this](const platform::MsgBoxRequest& r) {
             boxes.push_back(r);
+            if (whileOpen) whileOpen(r);
             if (answers.empty()) return static_cast<int>(platform::vbOK);
             const int a = answers.front();
             answers.pop_front();
@@ -45,6 +48,7 @@ protected:
     void TearDown() override {
         platform::setEndProgramHandler({});
         platform::setAppPathForTesting({});
+        hooks.CheckHighScore = {};
         DataFolder.clear();
         EngineTest::TearDown();
     }
@@ -64,6 +68,8 @@ protected:
     void key(int16_t code) { screen->Form_KeyDown(code, 0); }
 
     std::deque<int> answers;
+    // Runs while a box is open, before it is answered.
+    std::function<void(const platform::MsgBoxRequest&)> whileOpen;
     int ended = 0;
 };
 
@@ -160,6 +166,93 @@ TEST_F(Handlers, EscAfterF3ThenYesPausesAgainSoTheEndWaitsForTheResume) {
     screen->pressPauseButton();
     platform::virtualclock::advance(40);
     EXPECT_EQ(game.GameRunning, 0);
+}
+
+// The game runs again once Esc has undone F3's pause; the quit's Yes must
+// neither let it end behind the save question nor save it as it ran on.
+TEST_F(Handlers, EscAfterF3ThenYesShowsNoEndingWhileTheSaveQuestionIsOpen) {
+    int highScoreChecks = 0;
+    hooks.CheckHighScore = [&] { ++highScoreChecks; };
+    game.HeroDirection = kDown;
+    game.Score = 300;
+    key(kF3);
+    int16_t heroYAtYes = -1;
+    size_t boxesSeenWhileSaving = 0;
+    whileOpen = [&](const platform::MsgBoxRequest& r) {
+        if (r.title == QStringLiteral("Quit Current Game")) {
+            platform::virtualclock::advance(200);  // the game runs behind this one
+            heroYAtYes = game.HeroY;
+        } else if (r.title == QStringLiteral("Save Game")) {
+            for (int tick = 0; tick < 10; ++tick) platform::virtualclock::advance(35);
+            boxesSeenWhileSaving = boxes.size();
+            EXPECT_EQ(game.GameRunning, kOn);
+            EXPECT_EQ(highScoreChecks, 0);
+            EXPECT_EQ(game.HeroY, heroYAtYes);  // the game stands still
+        }
+    };
+    answers = {platform::vbYes, platform::vbYes};
+    key(kEsc);
+    EXPECT_GT(heroYAtYes, 0);
+    EXPECT_EQ(boxesSeenWhileSaving, 2u);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, QStringLiteral("Save Game"));
+    const auto saved = platform::readFile(DataFolder + "/savegame.vd");
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->size(), 110u);
+    EXPECT_EQ((*saved)[0] | (*saved)[1] << 8, 300);  // Score, little-endian
+    EXPECT_EQ((*saved)[8], 5);                       // Cars
+
+    // Paused again: the end waits for the player's resume.
+    EXPECT_EQ(screen->vars.Paused, kOn);
+    platform::virtualclock::advance(500);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(game.GameRunning, kOn);
+    whileOpen = {};
+    screen->pressPauseButton();
+    platform::virtualclock::advance(40);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].prompt, QStringLiteral("Game Over!!!\rLevel: 1 Stage: 1 Score: 300"));
+    EXPECT_EQ(highScoreChecks, 1);
+    EXPECT_EQ(game.GameRunning, 0);
+}
+
+// The last car crashes while the quit question is open after F3: the ending
+// waits for the answer, and a game already lost is not offered for saving.
+TEST_F(Handlers, AGameLostBehindTheQuitQuestionEndsOnlyAfterTheAnswer) {
+    for (const int answer : {platform::vbNo, platform::vbYes}) {
+        SCOPED_TRACE(answer == platform::vbNo ? "No" : "Yes");
+        screen->init_game();
+        boxes.clear();
+        int highScoreChecks = 0;
+        hooks.CheckHighScore = [&] { ++highScoreChecks; };
+        key(kF3);
+        size_t boxesSeenWhileAsking = 0;
+        whileOpen = [&](const platform::MsgBoxRequest& r) {
+            if (r.title != QStringLiteral("Quit Current Game")) return;
+            game.CarsLeft = 1;
+            game.CarCrashed = kOn;
+            platform::virtualclock::advance(4000);  // the explosion, then many ticks
+            boxesSeenWhileAsking = boxes.size();
+            EXPECT_EQ(game.GameOver, kOn);
+            EXPECT_EQ(game.GameRunning, kOn);
+            EXPECT_EQ(highScoreChecks, 0);
+        };
+        answers = {answer};
+        key(kEsc);
+        whileOpen = {};
+        EXPECT_EQ(boxesSeenWhileAsking, 1u);
+        ASSERT_EQ(boxes.size(), 1u);  // no save question
+        EXPECT_FALSE(platform::fileExists(DataFolder + "/savegame.vd"));
+        if (answer == platform::vbYes) {
+            EXPECT_EQ(screen->vars.Paused, kOn);
+            screen->pressPauseButton();
+        }
+        platform::virtualclock::advance(40);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].prompt, QStringLiteral("Game Over!!!\rLevel: 1 Stage: 1 Score: 0"));
+        EXPECT_EQ(highScoreChecks, 1);
+        EXPECT_EQ(game.GameRunning, 0);
+    }
 }
 
 TEST_F(Handlers, F3TwicePausesAndResumesWithoutPressingTheButton) {

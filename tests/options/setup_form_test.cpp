@@ -42,10 +42,13 @@ protected:
 TEST_F(Options, HasTheWindowAndControlsAtTheirPlaces) {
     auto d = open();
     EXPECT_EQ(d->windowTitle(), "Game Options");
-    EXPECT_EQ(d->widthTwips(), 2430);
-    EXPECT_EQ(d->heightTwips(), 3480);
-    EXPECT_EQ(d->leftTwips(), platform::centredTwips(platform::screenWidthTwips(), 2430));
-    EXPECT_EQ(d->topTwips(), platform::centredTwips(platform::screenHeightTwips(), 3480));
+    // The design size, 2430 x 3480 twips, is the client area.
+    EXPECT_EQ(d->clientWidth(), 162);
+    EXPECT_EQ(d->clientHeight(), 232);
+    EXPECT_EQ(d->leftTwips(),
+              platform::centredTwips(platform::screenWidthTwips(), d->widthTwips()));
+    EXPECT_EQ(d->topTwips(),
+              platform::centredTwips(platform::screenHeightTwips(), d->heightTwips()));
     EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(d->windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_EQ(d->musicFrame->title(), "Music");
@@ -58,6 +61,22 @@ TEST_F(Options, HasTheWindowAndControlsAtTheirPlaces) {
     EXPECT_EQ(d->Command2->geometry(), QRect(32, 112, 89, 33));
     EXPECT_EQ(d->Command1->text(), "OK");
     EXPECT_EQ(d->Command1->geometry(), QRect(32, 176, 89, 33));
+}
+
+TEST_F(Options, EveryControlIsWholeInsideTheWindow) {
+    auto d = open();
+    d->show();
+    const QRect client = d->rect();
+    for (QWidget* w : {static_cast<QWidget*>(d->musicFrame), static_cast<QWidget*>(d->soundFrame),
+                       static_cast<QWidget*>(d->Command2), static_cast<QWidget*>(d->Command1)}) {
+        EXPECT_TRUE(client.contains(w->geometry()))
+            << w->metaObject()->className() << " " << w->geometry().bottom() << " of "
+            << client.bottom();
+        // The visible part: nothing of the control is clipped away.
+        EXPECT_EQ(w->visibleRegion().boundingRect(), w->rect());
+    }
+    for (QCheckBox* box : {d->music_status, d->sound_status})
+        EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry()));
 }
 
 TEST_F(Options, OkIsTheOnlyWayOut) {
