@@ -12,6 +12,7 @@
 
 #include "engine/engine_fixture.h"
 #include "flow_fixture.h"
+#include "game/engine/level_file.h"
 #include "game/engine/saved_game.h"
 #include "game/frontend/data_folder.h"
 #include "platform/files.h"
@@ -187,7 +188,8 @@ protected:
             fillSaveRecord(r, game);
             lastRecord = r;
             ++saves;
-            if (!saveRecordUsable(r) && refused.size() < 5)
+            if ((!saveRecordUsable(r) || !savedFlagsFitTrack(r, trackOf(r.Level))) &&
+                refused.size() < 5)
                 refused.push_back(
                     QStringLiteral("t=%1 level=%2 stage=%3 score=%4 step=%5 last=%6 left=%7 "
                                    "taken=%8 double=%9")
@@ -204,6 +206,16 @@ protected:
             leftValues.insert(r.FlagsLeft);
         });
     }
+    // The track of a level as its file holds it, read once.
+    const Grid<TileCell>& trackOf(int level) {
+        auto it = tracks.find(level);
+        if (it == tracks.end()) {
+            const auto bytes = platform::readFile(levelFilePath(level));
+            it = tracks.emplace(level, decodeTrack(bytes.value_or(std::vector<uint8_t>{}))).first;
+        }
+        return it->second;
+    }
+    std::map<int, Grid<TileCell>> tracks;
     SaveRecord lastRecord;
     int saves = 0;
     std::vector<std::string> refused;
