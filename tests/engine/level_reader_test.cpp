@@ -343,6 +343,18 @@ INSTANTIATE_TEST_SUITE_P(
                   2, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every level the game ships is played, as the level files in the game
+// folder hold them.
+TEST_F(LevelReader, EveryShippedLevelIsPlayed) {
+    for (int level = 1; level <= kLastLevel; ++level) {
+        game.EnemyCount = LevelTable[level].EnemyCount;
+        game.LevelFilePath = VD_GAME_DIR "/" + LevelTable[level].FileName;
+        EXPECT_TRUE(screen->DrawTrackBitmap()) << game.LevelFilePath;
+        EXPECT_GE(game.LastFlagIndex, 0) << game.LevelFilePath;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(LevelReader, TwelveFlagsListTheFirstEleven) {
     auto rows = roadOnly();
     for (int i = 0; i < 12; ++i) rows[i * 2][i + 1] = 'F';
