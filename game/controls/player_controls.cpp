@@ -101,6 +101,15 @@ void player_controls::Form_Load() {
             for (int k = 0; k < 4; ++k)
                 if (Combo1[k]->itemText(d).toStdString() == stored[k])
                     Combo1[k]->setCurrentIndex(d);
+        // A stored name that is no key (a damaged file) steers with the key in
+        // effect for its direction, the arrow the start-up gave it unless an
+        // OK since chose another: that key is shown, so that OK works at once.
+        for (int k = 0; k < 4; ++k) {
+            if (Combo1[k]->currentIndex() >= 0) continue;
+            for (size_t d = 0; d < KeyNameTable.size(); ++d)
+                if (KeyNameTable[d].code == KeyCodes[k])
+                    Combo1[k]->setCurrentIndex(static_cast<int>(d));
+        }
         Check1->setChecked(ControlSettings.JoystickSwitch != 0);
     } else {
         // The four arrows stand 7th to 4th from the end of the table.
@@ -135,8 +144,8 @@ void player_controls::Command2_Click() {
         return;
     }
     // The codes change only once the choice is accepted. A list left without
-    // a selection (its stored name is no key) saves a blank name and steers
-    // with its direction's arrow, as the next start reads such a file.
+    // a selection (none after a load) saves a blank name and steers with its
+    // direction's arrow, as the next start reads such a file.
     std::array<std::string, 4> names;
     for (int k = 0; k < 4; ++k) {
         names[k] = selectedName(Combo1[k]).toStdString();

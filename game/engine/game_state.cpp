@@ -36,4 +36,8 @@ bool extraCarDue(int32_t score, int32_t extraCarStep) {
     return int64_t{score} >= int64_t{extraCarStep} * kExtraCarPoints;
 }
 
+int16_t addedCar(int16_t cars) {
+    return cars < kMostCars ? static_cast<int16_t>(cars + 1) : kMostCars;
+}
+
 }  // namespace vindrel

@@ -130,6 +130,10 @@ constexpr int32_t kExtraCarPoints = 30000;
 int32_t addedPoints(int32_t score, int32_t points);
 // An extra car is due while the score has reached ExtraCarStep x 30000.
 bool extraCarDue(int32_t score, int32_t extraCarStep);
+// The cars stop at the largest 16-bit count instead of wrapping round to a
+// negative count that no crash could bring to 0.
+constexpr int16_t kMostCars = 32767;
+int16_t addedCar(int16_t cars);
 
 // Row 0 is never used; rows 1..25 are filled by the playing screen's load.
 extern std::array<LevelRecord, kLastLevel + 1> LevelTable;

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "game/engine/level_file.h"
 #include "game/engine/main_screen.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -11,16 +12,20 @@ namespace vindrel {
 
 namespace {
 
-constexpr int kRecordSize = 6;
-constexpr int kLevelFileSize = kTrackColumns * kTrackRows * kRecordSize;  // 2880
-constexpr int kTileColumns = 7;
-constexpr int kTileRows = 9;
-
-void reportDamagedLevel(const std::string& path, const QString& what) {
-    platform::MsgBox(
-        QStringLiteral("The level file %1 %2.\rThe track cannot be shown as it should be.")
-            .arg(QString::fromStdString(path), what),
-        platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Vindrel"));
+QString faultText(TrackFault fault) {
+    switch (fault) {
+        case TrackFault::TileOutsideSet:
+            return QStringLiteral("names a tile outside the tile set");
+        case TrackFault::StartNotRoad:
+            return QStringLiteral("has no road where the car starts");
+        case TrackFault::NoEnemyStart:
+            return QStringLiteral("has no road for the enemy cars to start on");
+        case TrackFault::NoFlag:
+            return QStringLiteral("holds no flag");
+        case TrackFault::None:
+            break;
+    }
+    return {};
 }
 
 }  // namespace
@@ -30,54 +35,49 @@ bool Main_Screen::DrawTrackBitmap() {
     platform::Picture& track = Entire_Track().track_bitmap;
     game.FlagCount = 0;
 
-    // Only what the format holds is read, and all of it is checked first, so
-    // a damaged file can never leave the grid half read or the flag list
-    // overfilled. A track that cannot be read is never played: on an empty
-    // grid the enemy cars would start on the player's cell.
+    // Only what the format holds is read, and all of it is checked before
+    // anything changes, so a damaged file never leaves the grid half read or
+    // the flag list overfilled. A track the game cannot play is never played:
+    // on a grid read as zeros the enemy cars would start on the player's cell,
+    // and a stage without a flag, or on tiles that cannot be painted, would
+    // only cost cars.
     const auto data = platform::readFileHead(game.LevelFilePath, kLevelFileSize);
-    if (!data || data->size() < static_cast<size_t>(kLevelFileSize)) {
+    QString fault;
+    Grid<TileCell> grid{};
+    if (!data) {
+        fault = QStringLiteral("cannot be read");
+    } else if (data->size() < static_cast<size_t>(kLevelFileSize)) {
+        fault = QStringLiteral("is too short");
+    } else {
+        grid = decodeTrack(*data);
+        fault = faultText(trackFault(grid, game.EnemyCount > 0));
+    }
+    if (!fault.isEmpty()) {
         // Stopped before the box: the box handles events, and no tick may run
         // the game on meanwhile.
         stopUnplayableGame();
-        platform::MsgBox(
-            QStringLiteral("The level file %1 %2.\rThe game cannot go on.")
-                .arg(QString::fromStdString(game.LevelFilePath),
-                     data ? QStringLiteral("is too short") : QStringLiteral("cannot be read")),
-            platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Vindrel"));
+        platform::MsgBox(QStringLiteral("The level file %1 %2.\rThe game cannot go on.")
+                             .arg(QString::fromStdString(game.LevelFilePath), fault),
+                         platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Vindrel"));
         return false;
     }
 
-    platform::RecordReader in(*data);
-    bool badTile = false, tooManyFlags = false;
-    // A fresh list starts empty, so a track without flags never keeps the
-    // previous stage's.
-    if (game.CarCrashed == 0) game.LastFlagIndex = -1;
-    for (int r = 0; r < kTrackRows; ++r) {
+    game.TrackGrid = grid;
+    for (int r = 0; r < kTrackRows; ++r)
         for (int c = 0; c < kTrackColumns; ++c) {
-            TileCell& cell = game.TrackGrid[c][r];
-            cell.TileColumn = in.i16();
-            cell.TileRow = in.i16();
-            cell.CellType = in.i16();
+            const TileCell& cell = grid[c][r];
             if (cell.CellType == kNotDrawn) continue;
-            if (cell.TileColumn < 0 || cell.TileColumn >= kTileColumns || cell.TileRow < 0 ||
-                cell.TileRow >= kTileRows) {
-                badTile = true;  // nothing to paint from outside the tile set
-            } else {
-                platform::BitBlt(track, c * kCellSize, r * kCellSize, kCellSize, kCellSize,
-                                 sf.bckpic, cell.TileColumn * kCellSize, cell.TileRow * kCellSize,
-                                 platform::SRCCOPY);
-            }
-            if (game.CarCrashed == 0 && (cell.CellType == kFlag || cell.CellType == kSpecialFlag)) {
-                if (game.FlagCount >= kMaxFlags) {
-                    tooManyFlags = true;  // the list has room for eleven
-                    continue;
-                }
-                game.FlagList[game.FlagCount] = {static_cast<int16_t>(c), static_cast<int16_t>(r),
-                                                 cell.CellType, 0};
-                ++game.FlagCount;
-                game.LastFlagIndex = static_cast<int16_t>(game.FlagCount - 1);
-            }
+            platform::BitBlt(track, c * kCellSize, r * kCellSize, kCellSize, kCellSize, sf.bckpic,
+                             cell.TileColumn * kCellSize, cell.TileRow * kCellSize,
+                             platform::SRCCOPY);
         }
+
+    bool tooManyFlags = false;
+    if (game.CarCrashed == 0) {
+        const std::vector<FlagEntry> flags = listedFlags(grid, &tooManyFlags);
+        for (size_t i = 0; i < flags.size(); ++i) game.FlagList[i] = flags[i];
+        game.FlagCount = static_cast<int16_t>(flags.size());
+        game.LastFlagIndex = static_cast<int16_t>(flags.size() - 1);
     }
 
     // After a crash the list kept its taken flags: grey them again.
@@ -88,12 +88,12 @@ bool Main_Screen::DrawTrackBitmap() {
                              sf.greytile, 0, 0, platform::SRCCOPY);
     }
 
-    if (badTile)
-        reportDamagedLevel(game.LevelFilePath, QStringLiteral("names a tile outside the tile set"));
     if (tooManyFlags)
-        reportDamagedLevel(
-            game.LevelFilePath,
-            QStringLiteral("holds more than eleven flags; only the first eleven count"));
+        platform::MsgBox(QStringLiteral("The level file %1 holds more than eleven flags; only the "
+                                        "first eleven count.\rThe track cannot be shown as it "
+                                        "should be.")
+                             .arg(QString::fromStdString(game.LevelFilePath)),
+                         platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Vindrel"));
     return true;
 }
 

@@ -138,7 +138,7 @@ void Main_Screen::takeFlag(FlagEntry& f) {
 
 void Main_Screen::extraCarCheck() {
     if (!extraCarDue(game.Score, game.ExtraCarStep)) return;
-    ++game.CarsLeft;
+    game.CarsLeft = addedCar(game.CarsLeft);
     effect(9);
     ++game.ExtraCarStep;
     car_label->setCaption(twoDigits(game.CarsLeft));

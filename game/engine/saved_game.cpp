@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/engine/level_file.h"
 #include "game/frontend/data_folder.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -61,9 +62,18 @@ int untakenFlags(const SaveRecord& r) {
 
 }  // namespace
 
+int32_t mostCars(int32_t extraCarStep) {
+    // A game starts with 5 cars at step 1, and each extra car comes with one
+    // step; the cheat code raises the cars to 9 at most. So the cars never
+    // pass the step plus 8, nor the largest count play keeps.
+    return static_cast<int32_t>(std::min<int64_t>(kMostCars, int64_t{extraCarStep} + 8));
+}
+
 bool saveRecordUsable(const SaveRecord& r) {
     auto within = [](int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; };
-    if (!within(r.Level, 1, kLastLevel) || !within(r.Stage, 1, 3) || r.Cars < 1) return false;
+    if (!within(r.Level, 1, kLastLevel) || !within(r.Stage, 1, 3) ||
+        !within(r.Cars, 1, mostCars(r.ExtraCarStep)))
+        return false;
     // Every track the game plays has a flag, so a saved stage has one too.
     if (!within(r.LastFlagIndex, 0, kMaxFlags - 1)) return false;
     // Each flag on the track, a flag or the special flag, taken or not: a
@@ -85,6 +95,28 @@ bool saveRecordUsable(const SaveRecord& r) {
     // the score always lies below the next extra car and at or above the last.
     return r.Score >= 0 && r.ExtraCarStep >= 1 && !extraCarDue(r.Score, r.ExtraCarStep) &&
            extraCarDue(r.Score, r.ExtraCarStep - 1);
+}
+
+bool savedFlagsFitTrack(const SaveRecord& r, const Grid<TileCell>& track) {
+    // The saved list is always the list the level reader made from the
+    // level's track (a save or a restore copies it whole, a crash keeps it),
+    // with the taken marks its own. Any order is accepted: the car takes a
+    // flag by its cell.
+    const std::vector<FlagEntry> listed = listedFlags(track);
+    if (r.LastFlagIndex + 1 != static_cast<int>(listed.size())) return false;
+    std::vector<bool> matched(listed.size(), false);
+    for (int i = 0; i <= r.LastFlagIndex; ++i) {
+        const FlagEntry& f = r.FlagList[i];
+        bool found = false;
+        for (size_t k = 0; k < listed.size() && !found; ++k) {
+            if (matched[k] || listed[k].CellX != f.CellX || listed[k].CellY != f.CellY ||
+                listed[k].CellType != f.CellType)
+                continue;
+            matched[k] = found = true;
+        }
+        if (!found) return false;
+    }
+    return true;
 }
 
 std::string saveGamePath() {
@@ -166,6 +198,12 @@ void RestoreGame(GameState& g, ScreenVars& vars) {
     if (!bytes) return refuseDamaged(path);
     SaveRecord read = unpackSaveRecord(*bytes);
     if (!saveRecordUsable(read)) return refuseDamaged(path);
+    // A level file that cannot be read whole is the level load's to report;
+    // the saved game is not blamed for it.
+    const auto level = platform::readFileHead(levelFilePath(read.Level), kLevelFileSize);
+    if (level && level->size() == static_cast<size_t>(kLevelFileSize) &&
+        !savedFlagsFitTrack(read, decodeTrack(*level)))
+        return refuseDamaged(path);
     // A flag taken but not yet counted when the game was saved counts as done.
     read.FlagsLeft = static_cast<int16_t>(std::min<int>(read.FlagsLeft, untakenFlags(read)));
     // The record is taken before the question, whatever the answer.

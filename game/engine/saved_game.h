@@ -20,10 +20,19 @@ std::vector<uint8_t> packSaveRecord(const SaveRecord& r);
 SaveRecord unpackSaveRecord(const std::vector<uint8_t>& bytes);
 
 // Whether the game could have written the record: level and stage in range,
-// a stage with 1 to 11 flags on the track, counters that agree with them, and a score and extra-car
-// step that play could reach together. The loaders take the level, stage and flag index as indexes,
-// and a stage whose counters disagree with its flags never ends.
+// a stage with 1 to 11 flags on the track, counters that agree with them, a score and extra-car
+// step that play could reach together, and no more cars than that step allows. The loaders take the
+// level, stage and flag index as indexes, and a stage whose counters disagree with its flags never
+// ends.
 bool saveRecordUsable(const SaveRecord& r);
+
+// The most cars a game can hold at an extra-car step.
+int32_t mostCars(int32_t extraCarStep);
+
+// Whether the record's flags (entries 0 to LastFlagIndex of a usable record)
+// are the flags the level reader lists from its level's track, each of its
+// kind, in any order: only these stand where the car can take them.
+bool savedFlagsFitTrack(const SaveRecord& r, const Grid<TileCell>& track);
 
 // What a save writes into the record from the game state.
 void fillSaveRecord(SaveRecord& r, const GameState& g);

@@ -3,6 +3,7 @@
 
 #include "game/frontend/high_scores.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "game/engine/game_state.h"
@@ -48,7 +49,45 @@ void tellNotSaved() {
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("High Score"));
 }
 
+// A damaged table is put aside as "hspoints.bad" (replacing an earlier one),
+// or deleted when that fails, before the player is told once; the game goes
+// on with an empty table.
+void putAsideDamaged(const HighScoreFiles& fs) {
+    if (!fs.rename(highScorePath(), damagedHighScorePath())) fs.remove(highScorePath());
+    platform::MsgBox(QStringLiteral("The high-score table is damaged and cannot be read.\r"
+                                    "A new table is started."),
+                     platform::vbOKOnly | platform::vbExclamation, QStringLiteral("High Score"));
+}
+
+// The table as read, or empty when it is damaged (then put aside).
+std::vector<uint8_t> usableTable(const HighScoreFiles& fs, std::vector<uint8_t> table) {
+    if (highScoreTableUsable(table)) return table;
+    putAsideDamaged(fs);
+    return {};
+}
+
 }  // namespace
+
+bool highScoreTableUsable(const std::vector<uint8_t>& table) {
+    for (int n = 1; n <= kHighScoreEntries; ++n) {
+        const HighScoreEntry e = readHighScoreRecord(table, n);
+        const bool never =
+            e.Points == 0 && e.Level == 0 && e.Stage == 0 &&
+            std::all_of(e.Player.begin(), e.Player.end(), [](char c) { return c == '\0'; });
+        if (never) continue;
+        // Names are stored in printable Latin-1 (a character without a form
+        // there as '?'), and only a game's end with its level and stage enters
+        // a score.
+        const bool printable = std::all_of(e.Player.begin(), e.Player.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return (b >= 0x20 && b <= 0x7E) || b >= 0xA0;
+        });
+        if (!printable || e.Points < 0 || e.Level < 1 || e.Level > kLastLevel || e.Stage < 1 ||
+            e.Stage > 3)
+            return false;
+    }
+    return true;
+}
 
 HighScoreEntry readHighScoreRecord(const std::vector<uint8_t>& table, int n) {
     std::vector<uint8_t> rec(kHighScoreRecordLength, 0);
@@ -109,6 +148,9 @@ std::string newHighScorePath() {
 std::string backupHighScorePath() {
     return platform::joinPath(DataFolder, "\\hspoints.bck");
 }
+std::string damagedHighScorePath() {
+    return platform::joinPath(DataFolder, "\\hspoints.bad");
+}
 
 HighScoreFiles realHighScoreFiles() {
     HighScoreFiles f;
@@ -139,6 +181,7 @@ void CheckHighScore() {
         if (game.Score > 0) tellNotSaved();
         return;
     }
+    old = usableTable(fs, std::move(*old));
     std::array<HighScoreEntry, kHighScoreEntries + 1> entries;
     for (int i = 1; i <= kHighScoreEntries; ++i) entries[i - 1] = readHighScoreRecord(*old, i);
     if (game.Score <= entries[kHighScoreEntries - 1].Points) return;
@@ -175,6 +218,9 @@ void CheckHighScore() {
 }
 
 void ShowHighScores() {
+    const HighScoreFiles fs = files();
+    const std::vector<uint8_t> table =
+        usableTable(fs, fs.open(highScorePath()).value_or(std::vector<uint8_t>{}));
     High_Score_Form& f = High_Score_Form::instance();
     const QColor red(255, 0, 0), yellow(255, 255, 0);
     f.Cls();
@@ -193,8 +239,6 @@ void ShowHighScores() {
     f.setFontUnderline(false);
     f.setForeColor(yellow);
 
-    const std::vector<uint8_t> table =
-        files().open(highScorePath()).value_or(std::vector<uint8_t>{});
     for (int i = 1; i <= kHighScoreEntries; ++i) {
         const HighScoreEntry e = readHighScoreRecord(table, i);
         f.setCurrentX(25);

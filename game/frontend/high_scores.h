@@ -47,9 +47,17 @@ QString printedName(const HighScoreEntry& e);
 // strictly fewer points, so among equal points the earlier stays above.
 void sortHighScores(std::array<HighScoreEntry, kHighScoreEntries + 1>& entries);
 
-std::string highScorePath();        // DataFolder + "\hspoints.dat"
-std::string newHighScorePath();     // DataFolder + "\tmppoints.dat"
-std::string backupHighScorePath();  // DataFolder + "\hspoints.bck"
+std::string highScorePath();         // DataFolder + "\hspoints.dat"
+std::string newHighScorePath();      // DataFolder + "\tmppoints.dat"
+std::string backupHighScorePath();   // DataFolder + "\hspoints.bck"
+std::string damagedHighScorePath();  // DataFolder + "\hspoints.bad"
+
+// Whether the game could have written the table: every record is either
+// never filled (all zero bytes) or holds a name of printable Latin-1
+// characters, points of at least 0, a level of 1 to 25 and a stage of 1 to 3.
+// CheckHighScore and ShowHighScores put any other table aside as
+// "\hspoints.bad" with one message and go on with an empty table.
+bool highScoreTableUsable(const std::vector<uint8_t>& table);
 
 // Enters the game's final Score (with CurrentLevel and CurrentStage) into the
 // table when it beats the tenth entry, asking for the player's name, and then

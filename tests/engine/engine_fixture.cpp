@@ -44,7 +44,9 @@ std::vector<uint8_t> levelBytes(const std::vector<std::string>& rows) {
 }
 
 std::vector<std::string> openTrack() {
-    return std::vector<std::string>(24, std::string(20, '.'));
+    std::vector<std::string> rows(24, std::string(20, '.'));
+    rows[23][19] = 'F';  // the game plays no track without a flag
+    return rows;
 }
 
 void fillPattern(platform::Surface& s, uint32_t seed) {

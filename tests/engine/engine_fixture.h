@@ -18,7 +18,7 @@ namespace vindrel::test {
 // 'S' special flag, 'R' rock, 'K' skid, '~' not drawn. Cell (c, r) uses the
 // tile (c % 7, r % 9) so every painted cell shows which tile it came from.
 std::vector<uint8_t> levelBytes(const std::vector<std::string>& rows);
-std::vector<std::string> openTrack();  // all road
+std::vector<std::string> openTrack();  // all road but a flag in the far corner (19,23)
 
 // Fills a store so that every pixel is different and tells its position.
 void fillPattern(platform::Surface& s, uint32_t seed);

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine_fixture.h"
 
 namespace vindrel::test {
 namespace {
+
+// All road, for tests that place every flag themselves.
+std::vector<std::string> roadOnly() {
+    return std::vector<std::string>(24, std::string(20, '.'));
+}
 
 class LevelReader : public EngineTest {
 protected:
@@ -31,7 +38,7 @@ protected:
 };
 
 TEST_F(LevelReader, ReadsTheGridAndListsFlagsTopRowFirstLeftToRight) {
-    auto rows = openTrack();
+    auto rows = roadOnly();
     rows[3][2] = 'F';
     rows[1][9] = 'S';
     rows[1][4] = 'F';
@@ -66,7 +73,7 @@ TEST_F(LevelReader, NotDrawnCellKeepsWhatThePictureHeld) {
 }
 
 TEST_F(LevelReader, RestartAfterCrashKeepsTheListAndGreysTakenFlags) {
-    auto rows = openTrack();
+    auto rows = roadOnly();
     rows[2][1] = 'F';
     rows[2][5] = 'F';
     rows[7][3] = 'S';
@@ -90,13 +97,13 @@ TEST_F(LevelReader, RestartAfterCrashKeepsTheListAndGreysTakenFlags) {
 }
 
 TEST_F(LevelReader, NewLevelAfterFinishedStageRebuildsTheListWithoutGrey) {
-    auto first = openTrack();
+    auto first = roadOnly();
     for (int c = 0; c < 6; ++c) first[4][c * 3] = 'F';
     read(first);
     ASSERT_EQ(game.LastFlagIndex, 5);
     for (auto& f : game.FlagList) f.Taken = kOn;
 
-    auto second = openTrack();
+    auto second = roadOnly();
     second[10][10] = 'F';
     second[11][0] = 'F';
     read(second);
@@ -105,16 +112,6 @@ TEST_F(LevelReader, NewLevelAfterFinishedStageRebuildsTheListWithoutGrey) {
     EXPECT_EQ(game.FlagList[1].Taken, 0);
     EXPECT_TRUE(cellShowsTile(0, 4));  // an old flag's place shows its new tile, not grey
     EXPECT_TRUE(cellShowsTile(10, 10));
-}
-
-// Only what the format holds is read: a "file" without an end reads as its
-// first 2880 bytes (here all zero: tile (0, 0), no flag).
-TEST_F(LevelReader, ReadsOnlyTheBytesOfTheFormat) {
-    game.LevelFilePath = "/dev/zero";
-    EXPECT_TRUE(screen->DrawTrackBitmap());
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(game.LastFlagIndex, -1);
-    EXPECT_EQ(game.TrackGrid[19][23].CellType, 0);
 }
 
 struct DamagedCase {
@@ -188,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedLevel,
                                                        [] {
                                                            auto rows = openTrack();
                                                            for (int i = 0; i < 12; ++i)
-                                                               rows[i * 2][i] = 'F';
+                                                               rows[i * 2][i + 1] = 'F';
                                                            return levelBytes(rows);
                                                        },
                                                        true, "more than eleven flags"}),
@@ -219,18 +216,148 @@ INSTANTIATE_TEST_SUITE_P(Tiles, EdgeTile,
                                            EdgeTileCase{"column_6_row_8", 6, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LevelReader, TrackWithoutFlagsKeepsNoFlagOfThePreviousStage) {
-    auto rows = openTrack();
-    rows[3][3] = 'F';
-    read(rows);
-    ASSERT_EQ(game.LastFlagIndex, 0);
-    read(openTrack());
-    EXPECT_EQ(game.LastFlagIndex, -1);
+// A track the game cannot play is refused whole with one message naming the
+// file, before anything of it is taken: the grid, the flag list and the
+// picture stay as the previous read left them.
+struct TrackCase {
+    const char* name;
+    std::function<std::vector<uint8_t>()> bytes;
+    int16_t enemyCount;
+    const char* says;  // nullptr: played without a message
+};
+
+// Walls but for the first cells of row 0.
+std::vector<std::string> walledIn(const std::string& start) {
+    std::vector<std::string> rows(24, std::string(20, '#'));
+    rows[0].replace(0, start.size(), start);
+    return rows;
+}
+
+bool sameGrid(const Grid<TileCell>& a, const Grid<TileCell>& b) {
+    for (int c = 0; c <= kTrackColumns; ++c)
+        for (int r = 0; r <= kTrackRows; ++r)
+            if (a[c][r].TileColumn != b[c][r].TileColumn || a[c][r].TileRow != b[c][r].TileRow ||
+                a[c][r].CellType != b[c][r].CellType)
+                return false;
+    return true;
+}
+
+class TrackContents : public LevelReader, public ::testing::WithParamInterface<TrackCase> {};
+
+TEST_P(TrackContents, AnUnplayableTrackIsRefusedWithOneMessageAndChangesNothing) {
+    const TrackCase& c = GetParam();
+    auto before = roadOnly();
+    before[5][5] = 'F';
+    read(before);
+    ASSERT_TRUE(boxes.empty());
+    const auto gridBefore = game.TrackGrid;
+    const auto listBefore = game.FlagList;
+    const platform::Picture pictureBefore = Entire_Track().track_bitmap;
+    game.EnemyCount = c.enemyCount;
+    game.LevelFilePath = c.bytes ? writeLevel("track.dat", c.bytes()) : std::string("/dev/zero");
+
+    const bool played = screen->DrawTrackBitmap();
+
+    if (!c.says) {
+        EXPECT_TRUE(played);
+        EXPECT_TRUE(boxes.empty());
+        return;
+    }
+    EXPECT_FALSE(played);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt,
+              QStringLiteral("The level file %1 %2.\rThe game cannot go on.")
+                  .arg(QString::fromStdString(game.LevelFilePath), QLatin1String(c.says)));
+    EXPECT_EQ(boxes[0].style, platform::vbOKOnly | platform::vbExclamation);
+    EXPECT_EQ(game.GameRunning, 0);
+    EXPECT_TRUE(sameGrid(game.TrackGrid, gridBefore));
+    EXPECT_EQ(game.LastFlagIndex, 0);
+    EXPECT_EQ(game.FlagList[0].CellX, listBefore[0].CellX);
+    EXPECT_EQ(game.FlagList[0].CellY, listBefore[0].CellY);
+    EXPECT_TRUE(cellShows(19, 23, pictureBefore, 950, 1150));
+}
+
+std::vector<uint8_t> randomBytes() {
+    std::vector<uint8_t> b(2880);
+    uint32_t x = 2463534242u;  // xorshift: the same bytes every run
+    for (uint8_t& v : b) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        v = static_cast<uint8_t>(x);
+    }
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, TrackContents,
+    ::testing::Values(
+        TrackCase{"random_bytes", randomBytes, 2, "names a tile outside the tile set"},
+        TrackCase{"all_zero", [] { return std::vector<uint8_t>(2880, 0); }, 2,
+                  "has no road where the car starts"},
+        // Read only as far as the format goes: an endless file of zeros.
+        TrackCase{"endless_zeros", nullptr, 2, "has no road where the car starts"},
+        TrackCase{"all_zero_bonus_level", [] { return std::vector<uint8_t>(2880, 0); }, 0,
+                  "has no road where the car starts"},
+        TrackCase{"start_on_a_wall",
+                  [] {
+                      auto rows = roadOnly();
+                      rows[0][0] = '#';
+                      rows[4][4] = 'F';
+                      return levelBytes(rows);
+                  },
+                  2, "has no road where the car starts"},
+        TrackCase{"start_on_a_flag",
+                  [] {
+                      auto rows = roadOnly();
+                      rows[0][0] = 'F';
+                      return levelBytes(rows);
+                  },
+                  2, "has no road where the car starts"},
+        // The only road is the car's own start: the enemy cars would start on it.
+        TrackCase{"no_road_for_the_enemy_cars", [] { return levelBytes(walledIn(".F")); }, 2,
+                  "has no road for the enemy cars to start on"},
+        TrackCase{"bonus_level_needs_no_enemy_start", [] { return levelBytes(walledIn(".F")); }, 0,
+                  nullptr},
+        TrackCase{"one_road_cell_besides_the_start", [] { return levelBytes(walledIn("..F")); }, 2,
+                  nullptr},
+        TrackCase{"no_flag", [] { return levelBytes(roadOnly()); }, 2, "holds no flag"},
+        TrackCase{"no_flag_on_a_bonus_level", [] { return levelBytes(roadOnly()); }, 0,
+                  "holds no flag"},
+        TrackCase{"a_special_flag_alone",
+                  [] {
+                      auto rows = roadOnly();
+                      rows[9][9] = 'S';
+                      return levelBytes(rows);
+                  },
+                  2, nullptr},
+        TrackCase{"tile_outside_the_set_on_a_cell_not_drawn",
+                  [] {
+                      auto rows = roadOnly();
+                      rows[4][4] = 'F';
+                      rows[3][3] = '~';
+                      auto b = levelBytes(rows);
+                      b[(3 * 20 + 3) * 6] = 99;
+                      return b;
+                  },
+                  2, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every level the game ships is played, as the level files in the game
+// folder hold them.
+TEST_F(LevelReader, EveryShippedLevelIsPlayed) {
+    for (int level = 1; level <= kLastLevel; ++level) {
+        game.EnemyCount = LevelTable[level].EnemyCount;
+        game.LevelFilePath = VD_GAME_DIR "/" + LevelTable[level].FileName;
+        EXPECT_TRUE(screen->DrawTrackBitmap()) << game.LevelFilePath;
+        EXPECT_GE(game.LastFlagIndex, 0) << game.LevelFilePath;
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(LevelReader, TwelveFlagsListTheFirstEleven) {
-    auto rows = openTrack();
-    for (int i = 0; i < 12; ++i) rows[i * 2][i] = 'F';
+    auto rows = roadOnly();
+    for (int i = 0; i < 12; ++i) rows[i * 2][i + 1] = 'F';
     read(rows);
     EXPECT_EQ(game.LastFlagIndex, 10);
     EXPECT_EQ(game.FlagList[10].CellY, 20);

@@ -252,7 +252,7 @@ TEST_F(CarTick, TheLowFuelSoundPlaysOnTheTenStepsFrom32To23) {
 class OutOfFuel : public GameFlow {};
 
 TEST_F(OutOfFuel, AFullGaugeLasts88SecondsThenTheCarCrawlsEvery140Ms) {
-    writeLevel(1, rowZeroTrack("...................."));
+    writeLevel(1, rowZeroTrack("...................F"));
     screen->init_game();
     connectFuelTimer();
     // The car stands against the left edge; the fuel timer drains the gauge.

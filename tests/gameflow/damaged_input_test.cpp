@@ -5,11 +5,14 @@
 
 #include <QFile>
 #include <QTextStream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/engine_fixture.h"
 #include "flow_fixture.h"
+#include "game/engine/level_file.h"
 #include "game/engine/saved_game.h"
 #include "game/frontend/data_folder.h"
 #include "platform/files.h"
@@ -34,24 +37,25 @@ protected:
 
 struct UnreadableCase {
     const char* name;
-    int keepBytes;  // -1: no file
+    // What becomes of a good level file, given its bytes: nothing for no file.
+    std::function<std::optional<std::vector<uint8_t>>(std::vector<uint8_t>)> damage;
+    const char* says;
 };
 
 class UnreadableLevel : public DamagedInput,
                         public ::testing::WithParamInterface<UnreadableCase> {};
 
-// A new game on a level file that is missing or cut short: one message, the
-// game stopped as at its end, no car lost however long the player waits, and
-// nothing saved.
+// A new game on a level file that is missing, cut short, or of the right size
+// with a track the game cannot play: one message, the game stopped as at its
+// end, no car lost however long the player waits, and nothing saved.
 TEST_P(UnreadableLevel, ANewGameStopsWithOneMessageAndLosesNoCar) {
     writeLevel(1, rowZeroTrack(kTwoFlags));
     const std::string path = levelPath(1);
-    if (GetParam().keepBytes < 0) {
+    const auto damaged = GetParam().damage(*platform::readFile(path));
+    if (!damaged) {
         ASSERT_TRUE(platform::deleteFile(path));
     } else {
-        auto bytes = *platform::readFile(path);
-        bytes.resize(static_cast<size_t>(GetParam().keepBytes));
-        writeFile(path, bytes);
+        writeFile(path, *damaged);
     }
     noBoxesExpected = false;
     screen->init_game();
@@ -59,8 +63,8 @@ TEST_P(UnreadableLevel, ANewGameStopsWithOneMessageAndLosesNoCar) {
 
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].prompt.contains(QString::fromStdString(path)));
-    EXPECT_TRUE(boxes[0].prompt.contains(GetParam().keepBytes < 0 ? QStringLiteral("cannot be read")
-                                                                  : QStringLiteral("too short")));
+    EXPECT_TRUE(boxes[0].prompt.contains(QLatin1String(GetParam().says)))
+        << boxes[0].prompt.toStdString();
     EXPECT_EQ(game.CarsLeft, 5);
     EXPECT_EQ(game.CarCrashed, 0);
     EXPECT_EQ(game.GameOver, 0);
@@ -75,11 +79,32 @@ TEST_P(UnreadableLevel, ANewGameStopsWithOneMessageAndLosesNoCar) {
     EXPECT_FALSE(platform::fileExists(saveGamePath()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnreadableLevel,
-                         ::testing::Values(UnreadableCase{"Missing", -1},
-                                           UnreadableCase{"Empty", 0},
-                                           UnreadableCase{"OneByteShort", 2879}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableLevel,
+    ::testing::Values(
+        UnreadableCase{"Missing", [](auto) { return std::nullopt; }, "cannot be read"},
+        UnreadableCase{"Empty", [](auto) { return std::vector<uint8_t>{}; }, "too short"},
+        UnreadableCase{"OneByteShort",
+                       [](auto b) {
+                           b.resize(2879);
+                           return b;
+                       },
+                       "too short"},
+        // What a sparse file of 3 GB reads as.
+        UnreadableCase{"AllZero", [](auto) { return std::vector<uint8_t>(2880, 0); },
+                       "has no road where the car starts"},
+        UnreadableCase{"RandomBytes",
+                       [](auto) {
+                           std::vector<uint8_t> b(2880);
+                           uint32_t x = 88172645u;
+                           for (uint8_t& v : b) {
+                               x = x * 1664525u + 1013904223u;
+                               v = static_cast<uint8_t>(x >> 24);
+                           }
+                           return b;
+                       },
+                       "outside the tile set"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A level file of 2880 bytes followed by much more is read only as far as the
 // format goes, and played.
@@ -112,9 +137,10 @@ TEST_F(DamagedInput, ACrashRestartOnAnUnreadableLevelCostsOnlyTheCrashsCar) {
     EXPECT_TRUE(stoppedAsAtTheEnd());
 }
 
-// A level file whose track names tiles outside the tile set is played, with a
-// message; shown during a crash restart, that message's events never run the
-// crash again.
+// The level file is damaged while a stage is played (a tile outside the tile
+// set): the crash restart refuses it. Its message, which handles events a
+// while, never runs the crash again, and the game stops with only the crash's
+// car lost.
 TEST_F(DamagedInput, AMessageDuringACrashRestartRunsTheCrashOnce) {
     writeLevel(1, rowZeroTrack(kTwoFlags));
     screen->init_game();
@@ -139,7 +165,8 @@ TEST_F(DamagedInput, AMessageDuringACrashRestartRunsTheCrashOnce) {
     EXPECT_EQ(game.CarsLeft, 4);
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(crashesSeen, 1);
-    EXPECT_EQ(game.GameRunning, kOn);
+    EXPECT_TRUE(boxes[0].prompt.contains(QStringLiteral("outside the tile set")));
+    EXPECT_TRUE(stoppedAsAtTheEnd());
 }
 
 }  // namespace
@@ -161,7 +188,8 @@ protected:
             fillSaveRecord(r, game);
             lastRecord = r;
             ++saves;
-            if (!saveRecordUsable(r) && refused.size() < 5)
+            if ((!saveRecordUsable(r) || !savedFlagsFitTrack(r, trackOf(r.Level))) &&
+                refused.size() < 5)
                 refused.push_back(
                     QStringLiteral("t=%1 level=%2 stage=%3 score=%4 step=%5 last=%6 left=%7 "
                                    "taken=%8 double=%9")
@@ -178,6 +206,16 @@ protected:
             leftValues.insert(r.FlagsLeft);
         });
     }
+    // The track of a level as its file holds it, read once.
+    const Grid<TileCell>& trackOf(int level) {
+        auto it = tracks.find(level);
+        if (it == tracks.end()) {
+            const auto bytes = platform::readFile(levelFilePath(level));
+            it = tracks.emplace(level, decodeTrack(bytes.value_or(std::vector<uint8_t>{}))).first;
+        }
+        return it->second;
+    }
+    std::map<int, Grid<TileCell>> tracks;
     SaveRecord lastRecord;
     int saves = 0;
     std::vector<std::string> refused;

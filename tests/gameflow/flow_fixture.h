@@ -25,7 +25,7 @@ namespace vindrel::flowtest {
 // row is wall, except (0, 23): the enemy cars' start cell, walled in so that
 // they never leave it.
 std::vector<std::string> rowZeroTrack(const std::string& row0);
-// All road but the cells given as walls etc.; the enemy start is (0, 23).
+// All road but a flag in the far corner (19, 23); the enemy start is (0, 23).
 std::vector<std::string> openTrack();
 
 // What the engine asked of the hooks, in order.

@@ -395,5 +395,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtraCase{58000, 1, 2, 60000}),
     [](const auto& i) { return vdtest::caseName("score", i.param.score); });
 
+// At the largest count an extra car keeps the count: wrapped round to a
+// negative count, no crash could end the game any more.
+TEST_F(Stage, AnExtraCarAtTheMostCarsKeepsTheCountAndStillMovesTheStep) {
+    writeLevel(1, rowZeroTrack("..F.F..............."));
+    screen->init_game();
+    openSound();
+    game.Score = 29950;
+    game.CarsLeft = kMostCars;
+    game.HeroDirection = kRight;
+    ASSERT_TRUE(runUntil([] { return game.FlagsTaken == 1; }, 2000));
+    EXPECT_EQ(game.CarsLeft, 32767);
+    EXPECT_EQ(game.ExtraCarStep, 2);
+    EXPECT_EQ(effectPlays(9), 1);
+    EXPECT_EQ(screen->car_label->caption(), QStringLiteral("32767"));
+}
+
 }  // namespace
 }  // namespace vindrel::flowtest

@@ -55,15 +55,23 @@ table_window() {
   return 1
 }
 
-# A saved game at level 1, stage 1 with 5 cars and 12345 points, and the
-# level's flag at (10, 5) still to take: a record the game could write.
+# A saved game at level 1, stage 1 with 5 cars and 12345 points, and every
+# flag of the level still to take: a record the game could write. The flags
+# are those of the shipped level file, as the level reader lists them.
 mkdir -p "$data_home/vindrel"
 save="$data_home/vindrel/savegame.vd"
+le16() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $(($1 >> 8)))"; }
+flags=$(od -An -v -t d2 -w6 "$game_dir/episode1.dat" |
+  awk '$3 == 4 || $3 == 6 { i = NR - 1; print i % 20, int(i / 20), $3 }' | head -n 11)
+count=$(echo "$flags" | grep -c .)
+[ "$count" -ge 1 ] || fail "no flag in $game_dir/episode1.dat"
 {
   printf '\x39\x30\x00\x00\x01\x00\x01\x00\x05\x00\x01\x00\x00\x00'  # score, level, stage, cars, extra-car step
-  printf '\x0a\x00\x05\x00\x04\x00\x00\x00'                          # flag 0: (10, 5), untaken
-  head -c 80 /dev/zero                                                # the rest of the flag list
-  printf '\x00\x00\x01\x00\x00\x00\x00\x00'                          # last flag 0, 1 left, 0 taken
+  echo "$flags" | while read -r column row type; do                 # the flags, untaken
+    le16 "$column"; le16 "$row"; le16 "$type"; le16 0
+  done
+  head -c $((88 - 8 * count)) /dev/zero                               # the rest of the flag list
+  le16 $((count - 1)); le16 "$count"; le16 0; le16 0                  # last flag, left, taken, double
 } >"$save" && [ "$(stat -c %s "$save")" = 110 ] || fail "cannot write the saved game"
 
 cd "$game_dir" || fail "no game folder $game_dir"

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "game/frontend/data_folder.h"
@@ -275,6 +277,7 @@ TEST_F(CheckHighScoreTest, ALeftOverNewTableFromAnEarlierKillIsReplaced) {
 struct BadTable {
     const char* label;
     std::optional<std::vector<uint8_t>> bytes;  // nothing: no file
+    bool damaged;                               // put aside, the update starts empty
 };
 
 class BadTableTest : public HighScoreTest, public ::testing::WithParamInterface<BadTable> {};
@@ -287,10 +290,20 @@ TEST_P(BadTableTest, NextUpdateWritesTenGoodRecords) {
     ASSERT_TRUE(table);
     ASSERT_EQ(table->size(), 230u);
     EXPECT_EQ(record(*table, 1), packHighScoreRecord(entry("FIXER", 2000000000, 9, 2)));
-    EXPECT_EQ(fileBytes(path("hspoints.bck")), GetParam().bytes.value_or(std::vector<uint8_t>{}));
-    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
-    // The table prints whatever it holds.
+    if (GetParam().damaged) {
+        EXPECT_EQ(fileBytes(path("hspoints.bad")), GetParam().bytes);
+        EXPECT_EQ(fileBytes(path("hspoints.bck")), std::vector<uint8_t>{});
+        EXPECT_EQ(folderNames(),
+                  (std::vector<std::string>{"hspoints.bad", "hspoints.bck", "hspoints.dat"}));
+        EXPECT_EQ(messages.size(), 1u);
+    } else {
+        EXPECT_EQ(fileBytes(path("hspoints.bck")),
+                  GetParam().bytes.value_or(std::vector<uint8_t>{}));
+        EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+        EXPECT_TRUE(messages.empty());
+    }
     ShowHighScores();
+    EXPECT_EQ(messages.size(), GetParam().damaged ? 1u : 0u);
 }
 
 std::vector<uint8_t> garbage(size_t n) {
@@ -306,12 +319,141 @@ std::vector<uint8_t> garbage(size_t n) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BadTableTest,
-                         ::testing::Values(BadTable{"Missing", std::nullopt},
-                                           BadTable{"Empty", std::vector<uint8_t>{}},
-                                           BadTable{"Short", garbage(50)},
-                                           BadTable{"OverLong", garbage(300)},
-                                           BadTable{"Garbage", garbage(230)}),
+                         ::testing::Values(BadTable{"Missing", std::nullopt, false},
+                                           BadTable{"Empty", std::vector<uint8_t>{}, false},
+                                           BadTable{"Short", garbage(50), true},
+                                           BadTable{"OverLong", garbage(300), true},
+                                           BadTable{"Garbage", garbage(230), true}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// ---- Tables the game could not have written -----------------------------------
+
+// Record n's bytes: the name at 0..14, the points at 15..18, the level at
+// 19..20, the stage at 21..22.
+void put(std::vector<uint8_t>& table, int n, int at, std::initializer_list<uint8_t> bytes) {
+    size_t i = static_cast<size_t>(n - 1) * kHighScoreRecordLength + at;
+    for (uint8_t b : bytes) table[i++] = b;
+}
+
+struct ContentCase {
+    const char* label;
+    std::function<void(std::vector<uint8_t>&)> change;  // on a good table of ten entries
+    bool usable;
+};
+
+class TableContents : public HighScoreTest, public ::testing::WithParamInterface<ContentCase> {};
+
+TEST_P(TableContents, OnlyATableTheGameCouldHaveWrittenIsShown) {
+    // What an empty table prints.
+    ShowHighScores();
+    const QImage empty = High_Score_Form::instance().printed();
+    auto bytes = tableBytes(tableOf({1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}));
+    GetParam().change(bytes);
+    writeBytes(path("hspoints.dat"), bytes);
+
+    ShowHighScores();
+
+    if (GetParam().usable) {
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(fileBytes(path("hspoints.dat")), bytes);
+        EXPECT_NE(High_Score_Form::instance().printed(), empty);
+        return;
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].prompt, QStringLiteral("The high-score table is damaged and cannot be "
+                                                 "read.\rA new table is started."));
+    EXPECT_EQ(messages[0].title, QStringLiteral("High Score"));
+    EXPECT_EQ(messages[0].style, platform::vbOKOnly | platform::vbExclamation);
+    EXPECT_EQ(fileBytes(path("hspoints.bad")), bytes);
+    EXPECT_EQ(High_Score_Form::instance().printed(), empty);
+    // Met once: the next showing finds no table and says nothing.
+    ShowHighScores();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(High_Score_Form::instance().printed(), empty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, TableContents,
+    ::testing::Values(
+        ContentCase{"PointsBelow0",
+                    [](auto& t) {
+                        put(t, 4, 15, {0xFF, 0xFF, 0xFF, 0xFF});
+                    },
+                    false},
+        ContentCase{"NameWithAControlCharacter", [](auto& t) { put(t, 4, 2, {0x01}); }, false},
+        ContentCase{"NameWithDelete", [](auto& t) { put(t, 4, 2, {0x7F}); }, false},
+        ContentCase{"NameWithAC1Control", [](auto& t) { put(t, 4, 2, {0x9F}); }, false},
+        ContentCase{"FilledRecordWithAZeroInItsName", [](auto& t) { put(t, 4, 14, {0}); }, false},
+        ContentCase{"Level0",
+                    [](auto& t) {
+                        put(t, 4, 19, {0, 0});
+                    },
+                    false},
+        ContentCase{"Level26",
+                    [](auto& t) {
+                        put(t, 4, 19, {26, 0});
+                    },
+                    false},
+        ContentCase{"Stage0",
+                    [](auto& t) {
+                        put(t, 4, 21, {0, 0});
+                    },
+                    false},
+        ContentCase{"Stage4",
+                    [](auto& t) {
+                        put(t, 4, 21, {4, 0});
+                    },
+                    false},
+        // A record never filled is all zero bytes.
+        ContentCase{"UnnamedRecordWithPoints",
+                    [](auto& t) {
+                        put(t, 10, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+                        put(t, 10, 19, {0, 0, 0, 0});
+                    },
+                    false},
+        ContentCase{"Level1Stage1",
+                    [](auto& t) {
+                        put(t, 4, 19, {1, 0, 1, 0});
+                    },
+                    true},
+        ContentCase{"Level25Stage3",
+                    [](auto& t) {
+                        put(t, 4, 19, {25, 0, 3, 0});
+                    },
+                    true},
+        ContentCase{"Points0",
+                    [](auto& t) {
+                        put(t, 10, 15, {0, 0, 0, 0});
+                    },
+                    true},
+        ContentCase{"NameOfTheEdgesOfPrintableLatin1",
+                    [](auto& t) {
+                        put(t, 4, 0, {0x20, 0x7E, 0xA0, 0xFF});
+                    },
+                    true},
+        ContentCase{"RecordsNeverFilled",
+                    [](auto& t) {
+                        for (size_t i = 5 * kHighScoreRecordLength; i < t.size(); ++i) t[i] = 0;
+                    },
+                    true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Garbage whose tenth entry holds more points than the game: the table is
+// put aside once, and the game's 5000 points are entered in a new one.
+TEST_F(CheckHighScoreTest, AGarbageTableIsPutAsideAndTheScoreEntersANewOne) {
+    auto bytes = garbage(230);
+    put(bytes, 10, 15, {0x3E, 0x71, 0xBA, 0x47});  // 1,203,401,022
+    writeBytes(path("hspoints.dat"), bytes);
+    answer = QStringLiteral("ace");
+    endGame(5000, 4, 1);
+    ASSERT_EQ(nameBoxes.size(), 1u);
+    EXPECT_EQ(nameOf(tableEntry(1)), "ACE            ");
+    EXPECT_EQ(tableEntry(1).Points, 5000);
+    EXPECT_EQ(record(*fileBytes(path("hspoints.dat")), 2), kZeroRecord);
+    EXPECT_EQ(fileBytes(path("hspoints.bad")), bytes);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(windowShown());
+}
 
 // ---- Failures ----------------------------------------------------------------
 

@@ -129,32 +129,57 @@ TEST_F(PlayerControls, AWasdFileWithTheSwitchOnShowsItAndSwitchesTheJoystickOn) 
     EXPECT_EQ(KeyCodes, (std::array<int16_t, 4>{37, 39, 38, 40}));  // only OK sets them
 }
 
+// A name that is no key shows the key its direction steers with: here the
+// arrow the start-up gave it.
 TEST_F(PlayerControls, NamesAreMatchedExactlyAfterTrimmingSpaces) {
     writeControls("  Tab  ", "left arrow", "Numpad 8", "", 0);
     auto d = open();
-    EXPECT_EQ(shown(*d), (Names{"Tab", "<none>", "Numpad 8", "<none>"}));
+    EXPECT_EQ(shown(*d), (Names{"Tab", "Right Arrow", "Numpad 8", "Down Arrow"}));
     EXPECT_FALSE(d->Check1->isChecked());
 }
 
-TEST_F(PlayerControls, OneListWithoutASelectionSavesABlankNameAndSteersWithItsArrow) {
+TEST_F(PlayerControls, ANameThatIsNoKeyShowsAndSavesTheKeyInEffect) {
     writeControls("Q", "no such key", "W", "S", 0);
     auto d = open();
-    ASSERT_EQ(d->Combo1[1]->currentIndex(), -1);
+    EXPECT_EQ(shown(*d), (Names{"Q", "Right Arrow", "W", "S"}));
     d->Command2_Click();
     EXPECT_TRUE(d->unloaded());
     EXPECT_EQ(KeyCodes, (std::array<int16_t, 4>{81, 39, 87, 83}));
-    EXPECT_EQ(file(), encodeControlRecord("Q", "", "W", "S", 0));
+    EXPECT_EQ(file(), encodeControlRecord("Q", "Right Arrow", "W", "S", 0));
 }
 
-TEST_F(PlayerControls, TwoListsWithoutASelectionCountAsTheSameKey) {
-    writeControls("x", "y", "W", "S", 0);
-    const auto before = file();
+// A garbage file: the start-up falls back to the arrows without a word, and
+// the dialog shows them, so OK saves them at once.
+TEST_F(PlayerControls, OverAGarbageFileTheDialogShowsTheKeysInEffectAndOkSaves) {
+    std::vector<uint8_t> garbage(162);
+    uint32_t x = 7;
+    for (uint8_t& b : garbage) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 16);
+    }
+    garbage[160] = garbage[161] = 0;  // the switch off
+    flowtest::writeFile(path(), garbage);
+    LoadKeyBindings();
+    ASSERT_EQ(KeyCodes, (std::array<int16_t, 4>{37, 39, 38, 40}));
     auto d = open();
+    EXPECT_EQ(shown(*d), (Names{"Left Arrow", "Right Arrow", "Up Arrow", "Down Arrow"}));
     d->Command2_Click();
-    ASSERT_EQ(boxes.size(), 1u);
-    boxes.clear();
-    EXPECT_FALSE(d->unloaded());
-    EXPECT_EQ(file(), before);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(d->unloaded());
+    EXPECT_EQ(file(),
+              encodeControlRecord("Left Arrow", "Right Arrow", "Up Arrow", "Down Arrow", 0));
+}
+
+// The keys in effect are those of the last OK when its file could not be
+// written and has been damaged since.
+TEST_F(PlayerControls, OverAGarbageFileTheKeysOfTheLastOkAreShown) {
+    flowtest::writeFile(path(), std::vector<uint8_t>(162, 0xC3));
+    KeyCodes = {65, 68, 87, 83};
+    auto d = open();
+    EXPECT_EQ(shown(*d), (Names{"A", "D", "W", "S"}));
+    d->Command2_Click();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(file(), encodeControlRecord("A", "D", "W", "S", -1));
 }
 
 TEST_F(PlayerControls, TheSameKeyTwiceIsRefusedWithTheMessageAndTheFileKept) {

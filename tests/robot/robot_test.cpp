@@ -35,6 +35,7 @@ TEST_F(Robot, CountsEveryCarTheCornerCosts) {
 
 TEST_F(Robot, TakesEveryFlagOfAnOpenTrack) {
     std::vector<std::string> rows = openTrack();
+    rows[23][19] = '.';  // only this test's flags
     rows[5][17] = 'F';
     rows[20][3] = 'S';
     rows[11][10] = 'F';

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         DataFolder = dir.path().toStdString();
+        // No level files unless a test writes them: a record's flags are then
+        // not checked against its track.
+        ASSERT_TRUE(programFolder.isValid());
+        platform::setAppPathForTesting(programFolder.path().toStdString());
         g = std::make_unique<GameState>();
         newGameState(*g);
         platform::setMsgBoxHandler([this](const platform::MsgBoxRequest& r) {
@@ -93,11 +98,13 @@ protected:
     }
     void TearDown() override {
         platform::setMsgBoxHandler({});
+        platform::setAppPathForTesting({});
         DataFolder.clear();
     }
     std::string file() const { return DataFolder + "/savegame.vd"; }
 
     QTemporaryDir dir;
+    QTemporaryDir programFolder;
     std::unique_ptr<GameState> g;
     ScreenVars vars;
     std::deque<int> answers;
@@ -364,6 +371,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"Stage0", [](auto& b) { set16(b, 6, 0); }},
                       DamageCase{"Stage4", [](auto& b) { set16(b, 6, 4); }},
                       DamageCase{"CarsNegative", [](auto& b) { set16(b, 8, -1); }},
+                      // At step 3: 5 cars at the start, two extra cars, and
+                      // the cheat code's 9 at most before them.
+                      DamageCase{"CarsOnePastWhatTheStepAllows", [](auto& b) { set16(b, 8, 12); }},
+                      DamageCase{"Cars32767", [](auto& b) { set16(b, 8, 32767); }},
                       // Saved during the last car's explosion: a lost game,
                       // which restored would never end by crashes.
                       DamageCase{"NoCars", [](auto& b) { set16(b, 8, 0); }},
@@ -371,6 +382,23 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"LastFlagIndexMinus2", [](auto& b) { set16(b, 102, -2); }},
                       DamageCase{"LastFlagIndex11", [](auto& b) { set16(b, 102, 11); }},
                       DamageCase{"LastFlagIndexHuge", [](auto& b) { set16(b, 102, 32767); }},
+                      // Twelve entries whose twelfth, read past the list, would
+                      // pass as a flag: the fields after the list are
+                      // LastFlagIndex 11, FlagsLeft 8, FlagsTaken 4 and
+                      // DoubleScore 0, that is a flag at (11, 8), untaken.
+                      DamageCase{"LastFlagIndex11WithFieldsThatPassAsAFlag",
+                                 [](auto& b) {
+                                     for (int k = 4; k <= 10; ++k) {
+                                         set16(b, 14 + 8 * k, static_cast<int16_t>(k));
+                                         set16(b, 16 + 8 * k, 12);
+                                         set16(b, 18 + 8 * k, kFlag);
+                                         set16(b, 20 + 8 * k, k < 6 ? kOn : kOff);
+                                     }
+                                     set16(b, 102, 11);
+                                     set16(b, 104, 8);
+                                     set16(b, 106, 4);
+                                     set16(b, 108, 0);
+                                 }},
                       DamageCase{"FlagsLeftNegative", [](auto& b) { set16(b, 104, -1); }},
                       DamageCase{"FlagsLeft12", [](auto& b) { set16(b, 104, 12); }},
                       DamageCase{"FlagsTakenNegative", [](auto& b) { set16(b, 106, -1); }},
@@ -456,6 +484,14 @@ INSTANTIATE_TEST_SUITE_P(
                        set16(b, 102, 10);
                        set16(b, 104, 9);
                    }},
+        DamageCase{"CarsAtTheMostTheStepAllows", [](auto& b) { set16(b, 8, 11); }},
+        // 71582 extra cars: the count stopped at its largest value.
+        DamageCase{"MostCarsAtTheHighestStep",
+                   [](auto& b) {
+                       set32(b, 0, 2147483647);
+                       set32(b, 10, 71583);
+                       set16(b, 8, 32767);
+                   }},
         DamageCase{"ScoreAtTheLastExtraCar", [](auto& b) { set32(b, 0, 60000); }},
         DamageCase{"ScoreJustBelowTheNextExtraCar", [](auto& b) { set32(b, 0, 89999); }},
         DamageCase{"HighestScore",
@@ -476,6 +512,124 @@ INSTANTIATE_TEST_SUITE_P(
         // Saved while a flag was being taken.
         DamageCase{"FlagsLeftOnePastTheUntakenFlags", [](auto& b) { set16(b, 104, 3); }},
         DamageCase{"LongerFile", [](auto& b) { b.resize(250, 0x5A); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- the flags against the level's track -----------------------------------
+
+struct Cell {
+    int column, row;
+    int16_t type;
+};
+
+// A level file: road but for the cells given.
+std::vector<uint8_t> trackBytes(const std::vector<Cell>& cells) {
+    platform::RecordWriter w;
+    for (int r = 0; r < kTrackRows; ++r)
+        for (int c = 0; c < kTrackColumns; ++c) {
+            int16_t type = kRoad;
+            for (const Cell& cell : cells)
+                if (cell.column == c && cell.row == r) type = cell.type;
+            w.i16(static_cast<int16_t>(c % 7));
+            w.i16(static_cast<int16_t>(r % 9));
+            w.i16(type);
+        }
+    return w.bytes();
+}
+
+class SavedFlags : public SavedGame, public ::testing::WithParamInterface<DamageCase> {
+protected:
+    void SetUp() override {
+        SavedGame::SetUp();
+        fillLevelTable();
+        // Level 3 holds the fixture's four flags, (19,0), (2,1), (17,3) the
+        // special one and (5,22); (15,0) is a wall. Level 4 has other flags,
+        // level 5 no file.
+        writeBytes(programFolder.filePath(QStringLiteral("what_a_1.dat")).toStdString(),
+                   trackBytes({{19, 0, kFlag},
+                               {2, 1, kFlag},
+                               {17, 3, kSpecialFlag},
+                               {5, 22, kFlag},
+                               {15, 0, kWall}}));
+        writeBytes(
+            programFolder.filePath(QStringLiteral("target_1.dat")).toStdString(),
+            trackBytes({{19, 0, kFlag}, {2, 2, kFlag}, {17, 3, kSpecialFlag}, {5, 22, kFlag}}));
+    }
+    void restore(const DamageCase& c) {
+        auto bytes = fixtureBytes();
+        c.damage(bytes);
+        writeBytes(file(), bytes);
+        answers = {platform::vbYes};
+        savedgame::RestoreGame(*g, vars);
+        ASSERT_EQ(boxes.size(), 1u);
+    }
+};
+
+using SavedFlagsOffered = SavedFlags;
+
+// The list the level reader made from the track, in any order, with the
+// taken marks of the record.
+TEST_P(SavedFlagsOffered, WhenTheyAreTheTracksOwnFlags) {
+    restore(GetParam());
+    EXPECT_TRUE(boxes[0].prompt.startsWith(QStringLiteral("Do You Want to Restore Game?\r")));
+    EXPECT_EQ(vars.Restored, kOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGame, SavedFlagsOffered,
+    ::testing::Values(DamageCase{"AsSaved", [](auto&) {}},
+                      DamageCase{"InTheReadersOrder",
+                                 [](auto& b) {
+                                     // entry 3, (19,0), first; the others move down
+                                     std::vector<uint8_t> e3(b.begin() + 38, b.begin() + 46);
+                                     std::copy_backward(b.begin() + 14, b.begin() + 38,
+                                                        b.begin() + 46);
+                                     std::copy(e3.begin(), e3.end(), b.begin() + 14);
+                                 }},
+                      // A level file that cannot be read is the load's to report.
+                      DamageCase{"OfALevelWhoseFileIsMissing", [](auto& b) { set16(b, 4, 5); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using SavedFlagsRefused = SavedFlags;
+
+TEST_P(SavedFlagsRefused, WhenTheyAreNotTheTracksFlags) {
+    restore(GetParam());
+    EXPECT_EQ(boxes[0].prompt, QStringLiteral("The saved game is damaged and cannot be restored.\r"
+                                              "A new game starts at level 1."));
+    EXPECT_EQ(vars.Restored, kOff);
+    EXPECT_EQ(g->CurrentLevel, 1);
+    EXPECT_FALSE(platform::fileExists(file()));
+    EXPECT_TRUE(platform::fileExists(DataFolder + "/savegame.bad"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGame, SavedFlagsRefused,
+    ::testing::Values(
+        // Never taken, and the track's own flag there no longer counts.
+        DamageCase{"AFlagMovedOntoAWall",
+                   [](auto& b) {
+                       set16(b, 38, 15);
+                       set16(b, 40, 0);
+                   }},
+        DamageCase{"AFlagMovedOntoARoadCell",
+                   [](auto& b) {
+                       set16(b, 38, 14);
+                       set16(b, 40, 0);
+                   }},
+        DamageCase{"TheSpecialFlagAsAPlainOne", [](auto& b) { set16(b, 26, kFlag); }},
+        // Two untaken entries on the flag at (5,22): one of them is never taken.
+        DamageCase{"TwoEntriesOnOneFlag",
+                   [](auto& b) {
+                       set16(b, 38, 5);
+                       set16(b, 40, 22);
+                   }},
+        // The flag at (19,0) is left out.
+        DamageCase{"AFlagOfTheTrackMissing",
+                   [](auto& b) {
+                       set16(b, 102, 2);
+                       set16(b, 104, 1);
+                   }},
+        // Level 3's record on another level's track.
+        DamageCase{"OnAnotherLevelsTrack", [](auto& b) { set16(b, 4, 4); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Saved while a flag was being taken: the flag is marked taken but not yet

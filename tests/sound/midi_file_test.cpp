@@ -91,6 +91,29 @@ INSTANTIATE_TEST_SUITE_P(
                      return header(0, 1, 480) + track(Bytes{0, 0xF0, 2, 0x7E, 0xF7} + kEnd);
                  },
                  true},
+        // A program change and a channel pressure carry one data byte each;
+        // the byte after it is the next delta time, and running status goes on.
+        MidiCase{"ProgramChangeThenRunningStatus",
+                 [] {
+                     return header(0, 1, 480) + track(Bytes{0, 0xC0, 0x05, 0, 0x06} + kEnd);
+                 },
+                 true},
+        MidiCase{"ChannelPressureThenRunningStatus",
+                 [] {
+                     return header(0, 1, 480) + track(Bytes{0, 0xD3, 0x40, 0, 0x41} + kEnd);
+                 },
+                 true},
+        // Read with two data bytes, these would end on the end of track.
+        MidiCase{"ProgramChangeWithTwoDataBytes",
+                 [] {
+                     return header(0, 1, 480) + track(Bytes{0, 0xC0, 0x05, 0x06} + kEnd);
+                 },
+                 false},
+        MidiCase{"ChannelPressureWithTwoDataBytes",
+                 [] {
+                     return header(0, 1, 480) + track(Bytes{0, 0xD3, 0x40, 0x41} + kEnd);
+                 },
+                 false},
         MidiCase{"ShippedSongCutTo14Bytes", [] { return firstBytes(14); }, false},
         MidiCase{"ShippedSongCutTo1000Bytes", [] { return firstBytes(1000); }, false},
         MidiCase{"LastByteMissing",
