@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end run of a logout or kill at the end of a won game, on a virtual X
-# screen: a saved game on the last stage with one flag left, one cell below
-# the car's start, is restored and won. A SIGTERM while the winner window is
+# screen: the game runs from a copy of its folder whose last level is an open
+# track with one flag, one cell below the car's start; a saved game on the
+# last stage of it is restored and won. A SIGTERM while the winner window is
 # up, and in a second run while the name box is up with a name half typed,
 # ends the game with status 0 and leaves the high-score table without an
 # entry.
@@ -16,6 +17,21 @@ source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 
 start_game_session vindrel-signal-ending-failure.png 200 249
+
+# A copy of the game whose level 25 ("fishbut1.dat") is all road but for one
+# flag at (0, 1): the saved game's flags must be its track's.
+game_copy="$data_home/game"
+cp -r "$game_dir" "$game_copy" || fail "cannot copy the game folder $game_dir"
+{
+  for cell in $(seq 0 479); do
+    if [ "$cell" = 20 ]; then
+      printf '\x04\x00\x02\x00\x04\x00'  # (0, 1): a flag of the theme's tile column
+    else
+      printf '\x04\x00\x00\x00\x01\x00'  # road
+    fi
+  done
+} >"$game_copy/fishbut1.dat" && [ "$(stat -c %s "$game_copy/fishbut1.dat")" = 2880 ] ||
+  fail "cannot write the one-flag level"
 
 # Level 25, stage 3, 5 cars and 12345 points; its one flag, at (0, 1), still
 # to take: a record the game could write.
@@ -70,7 +86,7 @@ terminate_and_check() {
   fi
 }
 
-cd "$game_dir" || fail "no game folder $game_dir"
+cd "$game_copy" || fail "no game folder $game_copy"
 
 start_and_win
 import -window root "PNG24:$shots/vindrel-signal-winner.png"
