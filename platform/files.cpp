@@ -141,16 +141,16 @@ bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 bool replaceRecord(const std::string& path, int recordNo, const std::vector<uint8_t>& record) {
     if (recordNo < 1) return false;
+    const size_t at = static_cast<size_t>(recordNo - 1) * record.size();
     std::vector<uint8_t> bytes;
     struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        auto old = readFile(path);
-        if (!old) return false;
-        bytes = std::move(*old);
+    if (at > 0 && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        auto before = readFileHead(path, at);
+        if (!before) return false;
+        bytes = std::move(*before);
     }
-    const size_t at = static_cast<size_t>(recordNo - 1) * record.size();
-    if (bytes.size() < at + record.size()) bytes.resize(at + record.size(), 0);
-    std::copy(record.begin(), record.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    bytes.resize(at, 0);
+    bytes.insert(bytes.end(), record.begin(), record.end());
     return replaceFile(path, bytes);
 }
 

@@ -48,10 +48,11 @@ bool writeRecord(const std::string& path, int recordNo, const std::vector<uint8_
 // followed. False (and `path` as it was, no new file left) on any failure.
 bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// writeRecord through replaceFile: the file with record `recordNo` replaced
-// (the other records kept, the file created or lengthened as needed) is
-// written whole beside the old one and renamed over it. A link at `path` is
-// replaced, never followed, and nothing of what it points at is taken over.
+// writeRecord through replaceFile: the file becomes the records before
+// `recordNo`, kept (or zeros where the old file had none), and `record`.
+// Whatever the old file held past that is dropped unread, so a save costs the
+// same however large the old file is. A link at `path` is replaced, never
+// followed, and nothing of what it points at is taken over.
 bool replaceRecord(const std::string& path, int recordNo, const std::vector<uint8_t>& record);
 
 // Little-endian packing of record fields, one after another, no gaps.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/peak_memory.h"
 
 using namespace platform;
 
@@ -86,15 +87,42 @@ TEST(Files, ReplaceFileFailsCleanlyWhereItCannotWrite) {
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"blocked"});
 }
 
-TEST(Files, ReplaceRecordKeepsTheOtherRecordsAndGrowsTheFile) {
+TEST(Files, ReplaceRecordKeepsTheRecordsBeforeItAndDropsWhatFollows) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("r.dat").toStdString();
     ASSERT_TRUE(replaceRecord(path, 2, {5, 6}));  // a new file: record 1 is zeros
     EXPECT_EQ(readFile(path), (std::vector<uint8_t>{0, 0, 5, 6}));
     ASSERT_TRUE(replaceFile(path, {1, 2, 3, 4, 5, 6, 7}));
-    ASSERT_TRUE(replaceRecord(path, 1, {9, 9}));
-    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{9, 9, 3, 4, 5, 6, 7}));
+    ASSERT_TRUE(replaceRecord(path, 2, {9, 9}));
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 2, 9, 9}));
+    ASSERT_TRUE(replaceRecord(path, 1, {8, 8}));
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{8, 8}));
+    // A short file is filled out with zeros up to the record.
+    ASSERT_TRUE(replaceFile(path, {1}));
+    ASSERT_TRUE(replaceRecord(path, 3, {7, 7}));
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 0, 0, 0, 7, 7}));
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"r.dat"});
+}
+
+// A huge old file (sparse here, so the test costs no disk) is neither read
+// nor copied: the save holds no more memory than for a small one, and the new
+// file is the record alone.
+TEST(Files, ReplaceRecordOverAHugeFileReadsNothingPastTheRecord) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("savegame.vd").toStdString();
+    const std::vector<uint8_t> record(110, 0x5A);
+    ASSERT_TRUE(replaceFile(path, std::vector<uint8_t>(110, 1)));
+    constexpr uintmax_t kHuge = 3ull << 30;
+    std::error_code ec;
+    std::filesystem::resize_file(path, kHuge, ec);
+    if (ec) GTEST_SKIP() << "no sparse file of 3 GiB here: " << ec.message();
+    testsupport::PeakMemory peak;
+    if (!peak.available()) GTEST_SKIP() << "the kernel keeps no resettable peak";
+    ASSERT_TRUE(replaceRecord(path, 1, record));
+    EXPECT_LT(peak.growthMiB(), 16.0);
+    EXPECT_EQ(std::filesystem::file_size(path), record.size());
+    EXPECT_EQ(readFile(path), record);
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"savegame.vd"});
 }
 
 TEST(Files, ReplaceRecordReplacesALinkAndTakesNothingFromItsTarget) {
