@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -116,7 +119,44 @@ bool writeRecord(const std::string& path, int recordNo, const std::vector<uint8_
     return static_cast<bool>(f);
 }
 
+namespace {
+
+// The names mkstemp gives: the template with its six X replaced by letters
+// and digits.
+bool isNewFileName(std::string_view name, std::string_view base) {
+    if (name.size() != base.size() + 7 || name.substr(0, base.size()) != base ||
+        name[base.size()] != '.')
+        return false;
+    return std::all_of(name.end() - 6, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+void removeStaleNewFiles(const std::string& path) {
+    const fs::path p(path);
+    const std::string base = p.filename().string();
+    if (base.empty()) return;
+    const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    const int dirFd = dirfd(dir);
+    const time_t now = time(nullptr);
+    while (const dirent* e = readdir(dir)) {
+        if (!isNewFileName(e->d_name, base)) continue;
+        struct stat st {};
+        if (fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1) continue;
+        // A file changed in the future by this clock is not known to be old.
+        if (st.st_mtime > now || now - st.st_mtime < kStaleNewFileAge.count()) continue;
+        unlinkat(dirFd, e->d_name, 0);
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
 bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    removeStaleNewFiles(path);
     // The new file sits beside the old one, so the rename stays on one file
     // system and is atomic.
     std::string tmp = path + ".XXXXXX";
@@ -132,6 +172,8 @@ bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
         else
             done += static_cast<size_t>(n);
     }
+    // The bytes are on the disk before the name points at them: after a
+    // crash the file is the old one or the new one, never empty or torn.
     ok = ok && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;

@@ -3,6 +3,7 @@
 // to a folder, the program's own folder, and files of fixed-length records,
 // numbered from 1, opened for one operation and closed at its end.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,10 +44,18 @@ std::optional<std::vector<uint8_t>> readRecord(const std::string& path, int leng
 bool writeRecord(const std::string& path, int recordNo, const std::vector<uint8_t>& record);
 
 // Replaces the whole file with `bytes` so that it is never seen half written:
-// the bytes go to a new file in the same folder, are flushed to the disk, and
-// that file is renamed over `path`. A link at `path` is replaced, never
-// followed. False (and `path` as it was, no new file left) on any failure.
+// the bytes go to a new file in the same folder ("<name>.XXXXXX"), are
+// flushed to the disk, and that file is renamed over `path`. A link at `path`
+// is replaced, never followed. False (and `path` as it was, no new file left)
+// on any failure.
+//
+// A process killed between making the new file and the rename leaves it
+// behind: such files of `path` are removed when `path` is next replaced, once
+// they are kStaleNewFileAge old (a younger one may be another instance's
+// replace in progress). Only regular files of this process's user named
+// exactly "<name>." and six letters or digits are taken.
 bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
+inline constexpr std::chrono::seconds kStaleNewFileAge{10 * 60};
 
 // writeRecord through replaceFile: the file becomes the records before
 // `recordNo`, kept (or zeros where the old file had none), and `record`.

@@ -1,7 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -150,3 +156,98 @@ TEST(Files, ReadFileHeadReadsNoMoreThanAsked) {
     EXPECT_EQ(readFileHead(path, 0), std::vector<uint8_t>{});
     EXPECT_FALSE(readFileHead(dir.filePath("missing").toStdString(), 10));
 }
+
+// ---- New files left behind by a killed replace -------------------------------
+
+namespace {
+
+enum class Kind { File, Link, Folder, SecondName, OtherUser };
+
+struct LeftOver {
+    const char* name;
+    Kind kind;
+    std::chrono::seconds age;  // how long ago it was last changed
+    bool removed;
+};
+
+using std::chrono::hours;
+using std::chrono::seconds;
+const seconds kStale = kStaleNewFileAge;
+
+// Sets the time an entry itself (not what a link points at) was changed.
+void age(const std::string& path, seconds ago) {
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time(nullptr) - ago.count();
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+void PrintTo(const LeftOver& c, std::ostream* os) {
+    *os << c.name;
+}
+
+}  // namespace
+
+class StaleNewFiles : public ::testing::TestWithParam<LeftOver> {};
+
+TEST_P(StaleNewFiles, OnlyOldOnesOfThatFileAndThisUserGoAtTheNextReplace) {
+    const LeftOver& c = GetParam();
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string path = folder + "/savegame.vd";
+    const std::string entry = folder + "/" + c.name;
+    const std::string other = folder + "/other.dat";
+    ASSERT_TRUE(replaceFile(path, {1, 2}));
+    switch (c.kind) {
+        case Kind::File:
+        case Kind::OtherUser:
+            ASSERT_TRUE(replaceFile(entry, {7, 7}));
+            break;
+        case Kind::Link:
+            ASSERT_TRUE(replaceFile(other, {7, 7}));
+            std::filesystem::create_symlink(other, entry);
+            break;
+        case Kind::Folder:
+            std::filesystem::create_directory(entry);
+            break;
+        case Kind::SecondName:
+            ASSERT_TRUE(replaceFile(other, {7, 7}));
+            std::filesystem::create_hard_link(other, entry);
+            break;
+    }
+    if (c.kind == Kind::OtherUser && chown(entry.c_str(), geteuid() + 1, getegid()) != 0)
+        GTEST_SKIP() << "only an administrator can give a file to another user";
+    age(entry, c.age);
+
+    ASSERT_TRUE(replaceRecord(path, 1, {3, 4}));
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(entry)), !c.removed);
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{3, 4}));
+    if (c.kind == Kind::Link || c.kind == Kind::SecondName) {
+        EXPECT_EQ(readFile(other), (std::vector<uint8_t>{7, 7}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, StaleNewFiles,
+    ::testing::Values(LeftOver{"savegame.vd.Ab3xYz", Kind::File, hours(24), true},
+                      LeftOver{"savegame.vd.q1W2e3", Kind::File, kStale + seconds(60), true},
+                      LeftOver{"savegame.vd.R2d2C3", Kind::File, kStale - seconds(60), false},
+                      LeftOver{"savegame.vd.N3wOne", Kind::File, seconds(0), false},
+                      LeftOver{"savegame.vd.Futur3", Kind::File, -hours(1), false},
+                      LeftOver{"savegame.vd.bad", Kind::File, hours(24), false},
+                      LeftOver{"savegame.vd.Ab3xYz7", Kind::File, hours(24), false},
+                      LeftOver{"savegame.vd.Ab3xY", Kind::File, hours(24), false},
+                      LeftOver{"savegame.vd.Ab3-Yz", Kind::File, hours(24), false},
+                      LeftOver{"savegame.vd_Ab3xYz", Kind::File, hours(24), false},
+                      LeftOver{"xsavegame.vd.Ab3xYz", Kind::File, hours(24), false},
+                      LeftOver{"control.sav.Ab3xYz", Kind::File, hours(24), false},
+                      LeftOver{"savegame.vd.Lnk123", Kind::Link, hours(24), false},
+                      LeftOver{"savegame.vd.Dir123", Kind::Folder, hours(24), false},
+                      LeftOver{"savegame.vd.Hrd123", Kind::SecondName, hours(24), false},
+                      LeftOver{"savegame.vd.Usr123", Kind::OtherUser, hours(24), false}),
+    [](const ::testing::TestParamInfo<LeftOver>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n + "_" + std::to_string(info.index);
+    });

@@ -1,8 +1,9 @@
 // What a save does with what it finds on the disk: a huge old file costs it
-// nothing.
+// nothing, and new files left by a killed save are removed by the next one.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <filesystem>
 
 #include "game/engine/saved_game.h"
@@ -69,4 +70,20 @@ TEST_F(SaveFiles, AHugeOldFileIsReplacedByTheRecordAloneInSmallMemory) {
     ASSERT_EQ(boxes.size(), 1u);  // the question only: the save worked
     EXPECT_EQ(platform::readFile(file()), packSaveRecord(vars.saveRecord));
     EXPECT_EQ(names(), std::vector<std::string>{"savegame.vd"});
+}
+
+TEST_F(SaveFiles, AnOldNewFileOfAKilledSaveGoesAtTheNextSave) {
+    const auto old = platform::kStaleNewFileAge + std::chrono::minutes(1);
+    for (const char* name : {"savegame.vd.Ab3xYz", "savegame.vd.N3wOne", "control.sav.Ab3xYz"}) {
+        ASSERT_TRUE(platform::replaceFile(file(name), {1, 2, 3}));
+        if (std::string(name) != "savegame.vd.N3wOne")
+            std::filesystem::last_write_time(file(name),
+                                             std::filesystem::file_time_type::clock::now() - old);
+    }
+    savedgame::SaveGame(g, vars);
+    EXPECT_EQ(platform::readFile(file()), packSaveRecord(vars.saveRecord));
+    // A young one may be another game's save in progress; another file's is
+    // left for that file's next write.
+    EXPECT_EQ(names(), (std::vector<std::string>{"control.sav.Ab3xYz", "savegame.vd",
+                                                 "savegame.vd.N3wOne"}));
 }
