@@ -121,6 +121,15 @@ bool writeRecord(const std::string& path, int recordNo, const std::vector<uint8_
 
 namespace {
 
+ReplaceStepHook& replaceStepHook() {
+    static ReplaceStepHook hook;
+    return hook;
+}
+
+bool stepAllowed(ReplaceStep step, const std::string& newFile) {
+    return !replaceStepHook() || replaceStepHook()(step, newFile);
+}
+
 // The names mkstemp gives: the template with its six X replaced by letters
 // and digits.
 bool isNewFileName(std::string_view name, std::string_view base) {
@@ -155,6 +164,10 @@ void removeStaleNewFiles(const std::string& path) {
 
 }  // namespace
 
+void setReplaceStepHookForTesting(ReplaceStepHook hook) {
+    replaceStepHook() = std::move(hook);
+}
+
 bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     removeStaleNewFiles(path);
     // The new file sits beside the old one, so the rename stays on one file
@@ -165,6 +178,10 @@ bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     bool ok = fchmod(fd, 0644) == 0;
     size_t done = 0;
     while (ok && done < bytes.size()) {
+        if (!stepAllowed(ReplaceStep::Write, tmp)) {
+            ok = false;
+            break;
+        }
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
@@ -174,9 +191,9 @@ bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     }
     // The bytes are on the disk before the name points at them: after a
     // crash the file is the old one or the new one, never empty or torn.
-    ok = ok && fsync(fd) == 0;
+    ok = ok && stepAllowed(ReplaceStep::Sync, tmp) && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    ok = ok && stepAllowed(ReplaceStep::Rename, tmp) && std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(tmp.c_str());
     return ok;
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,13 @@ inline constexpr std::chrono::seconds kStaleNewFileAge{10 * 60};
 // same however large the old file is. A link at `path` is replaced, never
 // followed, and nothing of what it points at is taken over.
 bool replaceRecord(const std::string& path, int recordNo, const std::vector<uint8_t>& record);
+
+// For tests: replaceFile shows each step that must come in order, with its
+// new file's path, before taking it; a hook returning false makes that step
+// fail as if the system had refused it. Empty: no hook.
+enum class ReplaceStep { Write, Sync, Rename };
+using ReplaceStepHook = std::function<bool(ReplaceStep step, const std::string& newFile)>;
+void setReplaceStepHookForTesting(ReplaceStepHook hook);
 
 // Little-endian packing of record fields, one after another, no gaps.
 class RecordWriter {

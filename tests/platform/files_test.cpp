@@ -157,6 +157,77 @@ TEST(Files, ReadFileHeadReadsNoMoreThanAsked) {
     EXPECT_FALSE(readFileHead(dir.filePath("missing").toStdString(), 10));
 }
 
+// ---- The order of a replace, and what a failed step leaves ----------------
+
+namespace {
+struct StepLog {
+    std::vector<ReplaceStep> steps;
+    std::vector<std::string> newFiles;
+};
+struct HookGuard {
+    explicit HookGuard(ReplaceStepHook hook) { setReplaceStepHookForTesting(std::move(hook)); }
+    ~HookGuard() { setReplaceStepHookForTesting({}); }
+};
+}  // namespace
+
+// The new file is complete on the disk before it takes the old one's name:
+// a crash in between leaves the old file or the new one, never a torn one.
+TEST(Files, ReplaceFileSyncsTheWholeNewFileBeforeTheRename) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("t.dat").toStdString();
+    const std::vector<uint8_t> old{1, 2, 3};
+    std::vector<uint8_t> bytes(300000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13);
+    ASSERT_TRUE(replaceFile(path, old));
+    StepLog log;
+    HookGuard hook([&](ReplaceStep step, const std::string& newFile) {
+        log.steps.push_back(step);
+        log.newFiles.push_back(newFile);
+        if (step != ReplaceStep::Write) {
+            EXPECT_EQ(readFile(newFile), bytes) << "step " << static_cast<int>(step);
+            EXPECT_EQ(readFile(path), old) << "step " << static_cast<int>(step);
+        }
+        return true;
+    });
+    ASSERT_TRUE(replaceFile(path, bytes));
+    ASSERT_GE(log.steps.size(), 3u);
+    EXPECT_EQ(log.steps[log.steps.size() - 2], ReplaceStep::Sync);
+    EXPECT_EQ(log.steps.back(), ReplaceStep::Rename);
+    for (size_t i = 0; i + 2 < log.steps.size(); ++i) EXPECT_EQ(log.steps[i], ReplaceStep::Write);
+    for (const std::string& f : log.newFiles) EXPECT_EQ(f, log.newFiles.front());
+    EXPECT_EQ(log.newFiles.front().substr(0, path.size() + 1), path + ".");
+    EXPECT_EQ(readFile(path), bytes);
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"t.dat"});
+}
+
+namespace platform {
+void PrintTo(ReplaceStep step, std::ostream* os) {
+    *os << (step == ReplaceStep::Write ? "Write" : step == ReplaceStep::Sync ? "Sync" : "Rename");
+}
+}  // namespace platform
+
+class FailedReplaceStep : public ::testing::TestWithParam<ReplaceStep> {};
+
+TEST_P(FailedReplaceStep, KeepsTheOldFileAndLeavesNoNewOne) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("t.dat").toStdString();
+    ASSERT_TRUE(replaceFile(path, {1, 2, 3}));
+    bool failed = false;
+    HookGuard hook([&](ReplaceStep step, const std::string&) {
+        if (step != GetParam()) return true;
+        failed = true;
+        return false;
+    });
+    EXPECT_FALSE(replaceFile(path, std::vector<uint8_t>(5000, 9)));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"t.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailedReplaceStep,
+                         ::testing::Values(ReplaceStep::Write, ReplaceStep::Sync,
+                                           ReplaceStep::Rename));
+
 // ---- New files left behind by a killed replace -------------------------------
 
 namespace {
