@@ -82,12 +82,19 @@ void put32(uint8_t* p, uint32_t v) {
 
 // SDL allocates a chunk's stated length before it reads the chunk, so a few
 // bytes claiming 4 GB of samples cost 4 GB. Every chunk is cut to the bytes
-// that follow its header, which is all SDL could read of it anyway.
+// that follow its header, which is all SDL could read of it anyway. SDL also
+// takes a file that starts at "WAVE", without the RIFF header.
 void fitChunksToFile(std::vector<uint8_t>& file) {
     const size_t size = file.size();
-    if (size < 12 || std::memcmp(file.data(), "RIFF", 4) != 0) return;
-    put32(&file[4], static_cast<uint32_t>(std::min<size_t>(get32(&file[4]), size - 8)));
-    size_t at = 12;
+    size_t at = 0;
+    if (size >= 12 && std::memcmp(file.data(), "RIFF", 4) == 0) {
+        put32(&file[4], static_cast<uint32_t>(std::min<size_t>(get32(&file[4]), size - 8)));
+        at = 12;
+    } else if (size >= 4 && std::memcmp(file.data(), "WAVE", 4) == 0) {
+        at = 4;
+    } else {
+        return;
+    }
     while (at + 8 <= size) {
         const size_t room = size - at - 8;
         size_t length = get32(&file[at + 4]);

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed wave files of fuzz_launcher_wave into its corpus folder:
+"""Writes the seed wave files of fuzz_launcher_wave into its corpus folder
+(beside the findings kept there):
 rates from 1 Hz to 4 GHz, 1 to 65535 channels, every sample coding SDL
 reads, and chunks that claim more than the file holds.
 
@@ -98,6 +99,7 @@ SEEDS = {
                                        0xFFFFFFF0), chunk(b"data", samples(300))]),
     "odd_list_chunk_before_data.wav": riff([fmt(1, 1, 8000, 8), chunk(b"LIST", b"INFOabc"),
                                             chunk(b"data", samples(301))]),
+    "wave_only_data_claims_4_gb.wav": pcm(8000, 1, 8, 300, data_claim=0xFF000320)[8:],
     "data_before_fmt.wav": riff([chunk(b"data", samples(300)), fmt(1, 1, 8000, 8)]),
 }
 

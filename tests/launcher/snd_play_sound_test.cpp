@@ -211,9 +211,15 @@ TEST(SoundPlayer, LargestFileAndLargestConversionPlayOneFrameMoreIsRefused) {
 }
 
 // A data chunk that claims more bytes than the file holds (4 GB here) yields
-// the samples that are there, and nothing is ever allocated for the rest.
-TEST(SoundPlayer, AChunkLongerThanItsFileCostsNoMoreThanTheFile) {
+// the samples that are there, and nothing is ever allocated for the rest;
+// also in a file that starts at "WAVE", without its RIFF header.
+class LongChunk : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LongChunk, CostsNoMoreThanTheFile) {
     static size_t largest = 0;
+    largest = 0;
+    std::vector<uint8_t> wave = pcmWave(22050, 1, 16, 6200, 0xFFFFFF00u);
+    if (!GetParam()) wave.erase(wave.begin(), wave.begin() + 8);
     SDL_malloc_func oldMalloc;
     SDL_calloc_func oldCalloc;
     SDL_realloc_func oldRealloc;
@@ -233,7 +239,6 @@ TEST(SoundPlayer, AChunkLongerThanItsFileCostsNoMoreThanTheFile) {
             return std::realloc(p, n);
         },
         std::free);
-    const std::vector<uint8_t> wave = pcmWave(22050, 1, 16, 6200, 0xFFFFFF00u);
     const auto samples = sp::decodeWave(wave);
     const size_t seen = largest;
     SDL_SetMemoryFunctions(oldMalloc, oldCalloc, oldRealloc, oldFree);
@@ -241,6 +246,11 @@ TEST(SoundPlayer, AChunkLongerThanItsFileCostsNoMoreThanTheFile) {
     // 6200 frames at half the playing rate, in two channels.
     EXPECT_NEAR(static_cast<double>(samples.size()), 6200.0 * 2 * 2, 40.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Headers, LongChunk, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Riff" : "WaveOnly");
+                         });
 
 // Many channels and very high rates shrink: they play.
 TEST(SoundPlayer, EightChannelsAtFourMegahertzArePlayed) {
