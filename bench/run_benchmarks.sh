@@ -43,4 +43,6 @@ echo "== the game on the real path =="
 
 echo "== one frame, Google Benchmark =="
 "$build/bench/engine/bench_engine" --benchmark_min_time=0.5 || fail "bench_engine"
+echo "== a save over a small and a huge old file =="
+"$build/bench/files/bench_files" || fail "bench_files"
 echo "machine: load $(cut -d' ' -f1-3 /proc/loadavg)"

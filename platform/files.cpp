@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -116,7 +119,57 @@ bool writeRecord(const std::string& path, int recordNo, const std::vector<uint8_
     return static_cast<bool>(f);
 }
 
+namespace {
+
+ReplaceStepHook& replaceStepHook() {
+    static ReplaceStepHook hook;
+    return hook;
+}
+
+bool stepAllowed(ReplaceStep step, const std::string& newFile) {
+    return !replaceStepHook() || replaceStepHook()(step, newFile);
+}
+
+// The names mkstemp gives: the template with its six X replaced by letters
+// and digits.
+bool isNewFileName(std::string_view name, std::string_view base) {
+    if (name.size() != base.size() + 7 || name.substr(0, base.size()) != base ||
+        name[base.size()] != '.')
+        return false;
+    return std::all_of(name.end() - 6, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+void removeStaleNewFiles(const std::string& path) {
+    const fs::path p(path);
+    const std::string base = p.filename().string();
+    if (base.empty()) return;
+    const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    const int dirFd = dirfd(dir);
+    const time_t now = time(nullptr);
+    while (const dirent* e = readdir(dir)) {
+        if (!isNewFileName(e->d_name, base)) continue;
+        struct stat st {};
+        if (fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1) continue;
+        // A file changed in the future by this clock is not known to be old.
+        if (st.st_mtime > now || now - st.st_mtime < kStaleNewFileAge.count()) continue;
+        unlinkat(dirFd, e->d_name, 0);
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
+void setReplaceStepHookForTesting(ReplaceStepHook hook) {
+    replaceStepHook() = std::move(hook);
+}
+
 bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    removeStaleNewFiles(path);
     // The new file sits beside the old one, so the rename stays on one file
     // system and is atomic.
     std::string tmp = path + ".XXXXXX";
@@ -125,6 +178,10 @@ bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     bool ok = fchmod(fd, 0644) == 0;
     size_t done = 0;
     while (ok && done < bytes.size()) {
+        if (!stepAllowed(ReplaceStep::Write, tmp)) {
+            ok = false;
+            break;
+        }
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
@@ -132,25 +189,27 @@ bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
         else
             done += static_cast<size_t>(n);
     }
-    ok = ok && fsync(fd) == 0;
+    // The bytes are on the disk before the name points at them: after a
+    // crash the file is the old one or the new one, never empty or torn.
+    ok = ok && stepAllowed(ReplaceStep::Sync, tmp) && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    ok = ok && stepAllowed(ReplaceStep::Rename, tmp) && std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(tmp.c_str());
     return ok;
 }
 
 bool replaceRecord(const std::string& path, int recordNo, const std::vector<uint8_t>& record) {
     if (recordNo < 1) return false;
+    const size_t at = static_cast<size_t>(recordNo - 1) * record.size();
     std::vector<uint8_t> bytes;
     struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        auto old = readFile(path);
-        if (!old) return false;
-        bytes = std::move(*old);
+    if (at > 0 && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        auto before = readFileHead(path, at);
+        if (!before) return false;
+        bytes = std::move(*before);
     }
-    const size_t at = static_cast<size_t>(recordNo - 1) * record.size();
-    if (bytes.size() < at + record.size()) bytes.resize(at + record.size(), 0);
-    std::copy(record.begin(), record.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    bytes.resize(at, 0);
+    bytes.insert(bytes.end(), record.begin(), record.end());
     return replaceFile(path, bytes);
 }
 

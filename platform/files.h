@@ -3,7 +3,9 @@
 // to a folder, the program's own folder, and files of fixed-length records,
 // numbered from 1, opened for one operation and closed at its end.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,16 +45,32 @@ std::optional<std::vector<uint8_t>> readRecord(const std::string& path, int leng
 bool writeRecord(const std::string& path, int recordNo, const std::vector<uint8_t>& record);
 
 // Replaces the whole file with `bytes` so that it is never seen half written:
-// the bytes go to a new file in the same folder, are flushed to the disk, and
-// that file is renamed over `path`. A link at `path` is replaced, never
-// followed. False (and `path` as it was, no new file left) on any failure.
+// the bytes go to a new file in the same folder ("<name>.XXXXXX"), are
+// flushed to the disk, and that file is renamed over `path`. A link at `path`
+// is replaced, never followed. False (and `path` as it was, no new file left)
+// on any failure.
+//
+// A process killed between making the new file and the rename leaves it
+// behind: such files of `path` are removed when `path` is next replaced, once
+// they are kStaleNewFileAge old (a younger one may be another instance's
+// replace in progress). Only regular files of this process's user named
+// exactly "<name>." and six letters or digits are taken.
 bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
+inline constexpr std::chrono::seconds kStaleNewFileAge{10 * 60};
 
-// writeRecord through replaceFile: the file with record `recordNo` replaced
-// (the other records kept, the file created or lengthened as needed) is
-// written whole beside the old one and renamed over it. A link at `path` is
-// replaced, never followed, and nothing of what it points at is taken over.
+// writeRecord through replaceFile: the file becomes the records before
+// `recordNo`, kept (or zeros where the old file had none), and `record`.
+// Whatever the old file held past that is dropped unread, so a save costs the
+// same however large the old file is. A link at `path` is replaced, never
+// followed, and nothing of what it points at is taken over.
 bool replaceRecord(const std::string& path, int recordNo, const std::vector<uint8_t>& record);
+
+// For tests: replaceFile shows each step that must come in order, with its
+// new file's path, before taking it; a hook returning false makes that step
+// fail as if the system had refused it. Empty: no hook.
+enum class ReplaceStep { Write, Sync, Rename };
+using ReplaceStepHook = std::function<bool(ReplaceStep step, const std::string& newFile)>;
+void setReplaceStepHookForTesting(ReplaceStepHook hook);
 
 // Little-endian packing of record fields, one after another, no gaps.
 class RecordWriter {

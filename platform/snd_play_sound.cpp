@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "files.h"
 
 namespace platform {
 
@@ -46,21 +50,60 @@ bool openDevice() {
     return true;
 }
 
+// SDL converts in place, in one buffer of the source length times its
+// growth factor, and holds every length in an int: the buffer is sized and
+// checked in 64 bits before anything is allocated.
 std::vector<int16_t> convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length) {
+    if (!data || length == 0) return {};
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
                           soundplayer::kChannels, soundplayer::kRate) < 0)
         return {};
-    std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
-    std::copy(data, data + length, buffer.begin());
-    cvt.buf = buffer.data();
+    const uint64_t need =
+        static_cast<uint64_t>(length) * static_cast<uint64_t>(std::max(cvt.len_mult, 1));
+    if (need > soundplayer::kMostConvertBytes) return {};
+    std::vector<int16_t> buffer(static_cast<size_t>(need + 1) / sizeof(int16_t));
+    std::memcpy(buffer.data(), data, length);
+    cvt.buf = reinterpret_cast<Uint8*>(buffer.data());
     cvt.len = static_cast<int>(length);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return {};
     const int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
-    std::vector<int16_t> out(static_cast<size_t>(bytes) / sizeof(int16_t));
-    std::copy(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(out.size() * 2),
-              reinterpret_cast<Uint8*>(out.data()));
-    return out;
+    buffer.resize(static_cast<size_t>(bytes) / sizeof(int16_t));
+    return buffer;
+}
+
+uint32_t get32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+void put32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// SDL allocates a chunk's stated length before it reads the chunk, so a few
+// bytes claiming 4 GB of samples cost 4 GB. Every chunk is cut to the bytes
+// that follow its header, which is all SDL could read of it anyway. SDL also
+// takes a file that starts at "WAVE", without the RIFF header.
+void fitChunksToFile(std::vector<uint8_t>& file) {
+    const size_t size = file.size();
+    size_t at = 0;
+    if (size >= 12 && std::memcmp(file.data(), "RIFF", 4) == 0) {
+        put32(&file[4], static_cast<uint32_t>(std::min<size_t>(get32(&file[4]), size - 8)));
+        at = 12;
+    } else if (size >= 4 && std::memcmp(file.data(), "WAVE", 4) == 0) {
+        at = 4;
+    } else {
+        return;
+    }
+    while (at + 8 <= size) {
+        const size_t room = size - at - 8;
+        size_t length = get32(&file[at + 4]);
+        if (length > room) {
+            length = room;
+            put32(&file[at + 4], static_cast<uint32_t>(length));
+        }
+        at += 8 + length + (length & 1);  // chunks are padded to an even length
+    }
 }
 
 // Windows paths ("C:\x\ROLLOVER.WAV" style) name files here with slashes.
@@ -76,10 +119,22 @@ std::string localPath(const std::string& soundName) {
 namespace soundplayer {
 
 std::vector<int16_t> loadWave(const std::string& path) {
+    // Only a plain file: a pipe of that name would hold the launcher up.
+    if (!fileExists(path)) return {};
+    std::optional<std::vector<uint8_t>> file = readFileHead(path, kMostFileBytes + 1);
+    if (!file) return {};
+    return decodeWave(std::move(*file));
+}
+
+std::vector<int16_t> decodeWave(std::vector<uint8_t> file) {
+    if (file.empty() || file.size() > kMostFileBytes) return {};
+    fitChunksToFile(file);
+    SDL_RWops* in = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    if (!in) return {};
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return {};
+    if (!SDL_LoadWAV_RW(in, 1, &spec, &data, &length)) return {};
     std::vector<int16_t> samples = convert(spec, data, length);
     SDL_FreeWAV(data);
     return samples;

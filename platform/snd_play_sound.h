@@ -32,9 +32,18 @@ namespace soundplayer {
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 
+// The launcher's sounds are a blip and a click. A wave file larger than
+// kMostFileBytes is not read, and one whose conversion to the playing format
+// would take more than kMostConvertBytes is refused: a long sound at a very
+// low rate grows thousands of times over (6 KB at 2 Hz would need gigabytes).
+constexpr uint32_t kMostFileBytes = 8 * 1024 * 1024;
+constexpr uint32_t kMostConvertBytes = 32 * 1024 * 1024;
+
 // A wave file converted to the playing format, or nothing when the file is
-// missing or no wave file SDL can read.
+// missing, too large, no wave file SDL can read, or refused as above.
 std::vector<int16_t> loadWave(const std::string& path);
+// The same for a wave file's bytes.
+std::vector<int16_t> decodeWave(std::vector<uint8_t> file);
 
 // The short sound played for a file that cannot be played.
 const std::vector<int16_t>& defaultSound();

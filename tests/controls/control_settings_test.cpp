@@ -12,6 +12,7 @@
 #include "game/frontend/data_folder.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "support/peak_memory.h"
 
 using namespace vindrel;
 
@@ -107,14 +108,26 @@ TEST_F(ControlFile, SaveTouchesNoneOfTheStateInMemory) {
     EXPECT_EQ(JoystickEnabled, -1);
 }
 
-TEST_F(ControlFile, SaveReplacesRecordOneOfALongerFileAndKeepsTheRest) {
+// Nothing reads past record 1: a save writes the record alone, so what a
+// longer file held after it is dropped, and a huge file (sparse here) costs
+// the save no memory.
+TEST_F(ControlFile, SaveReplacesALongerFileByRecordOneAlone) {
     Bytes old = handRecord({"A", "B", "C", "D"}, 0);
     old.insert(old.end(), {'x', 'y', 'z'});
     writeFile(old);
     ASSERT_TRUE(SaveControls("Left Arrow", "Right Arrow", "Up Arrow", "Down Arrow", -1));
-    Bytes expected = fixture("arrows_joystick.sav");
-    expected.insert(expected.end(), {'x', 'y', 'z'});
-    EXPECT_EQ(readBack(), expected);
+    EXPECT_EQ(readBack(), fixture("arrows_joystick.sav"));
+
+    std::error_code ec;
+    std::filesystem::resize_file(path(), 3ull << 30, ec);
+    if (ec) GTEST_SKIP() << "no sparse file of 3 GiB here: " << ec.message();
+    testsupport::PeakMemory peak;
+    ASSERT_TRUE(SaveControls("Q", "W", "E", "R", 0));
+    if (peak.available()) {
+        EXPECT_LT(peak.growthMiB(), 16.0);
+    }
+    EXPECT_EQ(readBack(), handRecord({"Q", "W", "E", "R"}, 0));
+    EXPECT_TRUE(boxes_.empty());
 }
 
 // A link named control.sav is replaced by the settings, never written

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/snd_play_sound.h"
+#include "tools/launchersfx/launcher_sounds.h"
 
 using launcher::kTileCount;
 using launcher::kTiles;
@@ -374,6 +375,36 @@ TEST_F(LauncherWindow, ADoubleClickOnATileStartsItsGameOnce) {
     QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, tileCentre(6));
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), folder() + "BUTCLICK.WAV"), 1);
+}
+
+// Wave files at 2 Hz in the launcher's folder would grow into gigabytes when
+// converted: the real player refuses them, plays its default sound, and the
+// window goes on lighting tiles and reporting starts.
+TEST_F(LauncherWindow, SoundsAtTwoHertzPlayTheDefaultAndTheWindowGoesOn) {
+    launchersfx::Wave slow;
+    slow.rate = 2;
+    slow.samples.assign(6200, 3000);
+    const std::vector<uint8_t> bytes = launchersfx::encodeWav(slow);
+    for (const char* name : {"ROLLOVER.WAV", "BUTCLICK.WAV"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    platform::setSndPlaySoundHandler({});
+    const uint32_t chime = static_cast<uint32_t>(platform::soundplayer::defaultSound().size() * 2);
+    moveTo(kBackground);
+    moveTo(tileCentre(0));
+    EXPECT_TRUE(highlighted(0));
+    EXPECT_LE(platform::soundplayer::queuedBytes(), chime);
+    clickAt(tileCentre(0));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt.toStdString(), std::string(kTiles[0].word) + " game not opened");
+    EXPECT_LE(platform::soundplayer::queuedBytes(), chime);
+    moveTo(kBackground2);
+    moveTo(tileCentre(1));
+    EXPECT_TRUE(highlighted(1));
+    EXPECT_TRUE(form->isVisible());
+    platform::soundplayer::close();
 }
 
 TEST(LauncherFolder, EndsInOneSeparatorAlsoAtTheRoot) {

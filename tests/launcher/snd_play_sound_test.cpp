@@ -1,11 +1,15 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/snd_play_sound.h"
+#include "support/peak_memory.h"
 #include "tools/launchersfx/launcher_sounds.h"
 
 namespace sp = platform::soundplayer;
@@ -112,4 +116,144 @@ TEST(SoundPlayer, WithoutADeviceNothingIsHeardAndNothingFails) {
     EXPECT_FALSE(platform::sndPlaySoundA("/nowhere\\ROLLOVER.WAV", platform::SND_ASYNC));
     EXPECT_FALSE(platform::sndPlaySoundA("/nowhere\\BUTCLICK.WAV", platform::SND_ASYNC));
     EXPECT_EQ(sp::queuedBytes(), 0u);
+}
+
+// ---- Damaged and hostile wave files ------------------------------------------
+
+namespace {
+
+void put16(std::vector<uint8_t>& b, uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void put32(std::vector<uint8_t>& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A PCM wave file of `frames` frames; the data chunk may claim another length.
+std::vector<uint8_t> pcmWave(int rate, int channels, int bits, size_t frames,
+                             std::optional<uint32_t> claimedData = std::nullopt) {
+    const size_t dataBytes = frames * static_cast<size_t>(channels * bits / 8);
+    std::vector<uint8_t> b;
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    put32(b, static_cast<uint32_t>(36 + dataBytes));
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(b, 16);
+    put16(b, 1);
+    put16(b, static_cast<uint16_t>(channels));
+    put32(b, static_cast<uint32_t>(rate));
+    put32(b, static_cast<uint32_t>(rate * channels * bits / 8));
+    put16(b, static_cast<uint16_t>(channels * bits / 8));
+    put16(b, static_cast<uint16_t>(bits));
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    put32(b, claimedData.value_or(static_cast<uint32_t>(dataBytes)));
+    for (size_t i = 0; i < dataBytes; ++i) b.push_back(static_cast<uint8_t>(128 + i % 50));
+    return b;
+}
+
+std::string writeWave(const QTemporaryDir& dir, const char* name, const std::vector<uint8_t>& b) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(b.data()), static_cast<qint64>(b.size()));
+    return path.toStdString();
+}
+
+// How many bytes SDL's conversion of this format to the playing one needs
+// for each source byte.
+int growth(SDL_AudioFormat format, int channels, int rate) {
+    SDL_AudioCVT cvt;
+    EXPECT_GE(SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                                sp::kChannels, sp::kRate),
+              0);
+    return cvt.len_mult;
+}
+
+}  // namespace
+
+// 6,200 samples at a very low rate would grow into gigabytes in the playing
+// format: such a sound is refused at once, in the memory of its own bytes,
+// and the call plays the short default sound instead.
+class LowRateWave : public ::testing::TestWithParam<int> {};
+
+TEST_P(LowRateWave, IsRefusedInBoundedMemoryAndTheDefaultPlays) {
+    QTemporaryDir dir;
+    const std::string path = writeWave(dir, "ROLLOVER.WAV", pcmWave(GetParam(), 1, 8, 6200));
+    testsupport::PeakMemory peak;
+    EXPECT_TRUE(sp::loadWave(path).empty());
+    if (peak.available()) {
+        EXPECT_LT(peak.growthMiB(), 16.0);
+    }
+    ASSERT_TRUE(platform::sndPlaySoundA(path.c_str(), platform::SND_ASYNC));
+    EXPECT_LE(sp::queuedBytes(), sp::defaultSound().size() * sizeof(int16_t));
+    sp::close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hertz, LowRateWave, ::testing::Values(1, 2, 10, 100));
+
+// The limits' edges: the largest file and the largest conversion are played,
+// one frame more is refused.
+TEST(SoundPlayer, LargestFileAndLargestConversionPlayOneFrameMoreIsRefused) {
+    QTemporaryDir dir;
+    // At the playing format nothing grows: the file's own size is the limit.
+    const size_t fileFrames = (sp::kMostFileBytes - 44) / 4;
+    ASSERT_EQ(44 + fileFrames * 4, sp::kMostFileBytes);
+    EXPECT_EQ(sp::loadWave(writeWave(dir, "a.wav", pcmWave(sp::kRate, 2, 16, fileFrames))).size(),
+              fileFrames * 2);
+    EXPECT_TRUE(
+        sp::loadWave(writeWave(dir, "b.wav", pcmWave(sp::kRate, 2, 16, fileFrames + 1))).empty());
+
+    // 8-bit mono at 1000 Hz grows many times over.
+    const size_t most = sp::kMostConvertBytes / static_cast<size_t>(growth(AUDIO_U8, 1, 1000));
+    const auto largest = sp::loadWave(writeWave(dir, "c.wav", pcmWave(1000, 1, 8, most)));
+    EXPECT_NEAR(static_cast<double>(largest.size()), most * 44.1 * 2, 400.0);
+    EXPECT_TRUE(sp::loadWave(writeWave(dir, "d.wav", pcmWave(1000, 1, 8, most + 1))).empty());
+}
+
+// A data chunk that claims more bytes than the file holds (4 GB here) yields
+// the samples that are there, and nothing is ever allocated for the rest;
+// also in a file that starts at "WAVE", without its RIFF header.
+class LongChunk : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LongChunk, CostsNoMoreThanTheFile) {
+    static size_t largest = 0;
+    largest = 0;
+    std::vector<uint8_t> wave = pcmWave(22050, 1, 16, 6200, 0xFFFFFF00u);
+    if (!GetParam()) wave.erase(wave.begin(), wave.begin() + 8);
+    SDL_malloc_func oldMalloc;
+    SDL_calloc_func oldCalloc;
+    SDL_realloc_func oldRealloc;
+    SDL_free_func oldFree;
+    SDL_GetMemoryFunctions(&oldMalloc, &oldCalloc, &oldRealloc, &oldFree);
+    SDL_SetMemoryFunctions(
+        [](size_t n) {
+            largest = std::max(largest, n);
+            return std::malloc(n);
+        },
+        [](size_t n, size_t size) {
+            largest = std::max(largest, n * size);
+            return std::calloc(n, size);
+        },
+        [](void* p, size_t n) {
+            largest = std::max(largest, n);
+            return std::realloc(p, n);
+        },
+        std::free);
+    const auto samples = sp::decodeWave(wave);
+    const size_t seen = largest;
+    SDL_SetMemoryFunctions(oldMalloc, oldCalloc, oldRealloc, oldFree);
+    EXPECT_LE(seen, wave.size());
+    // 6200 frames at half the playing rate, in two channels.
+    EXPECT_NEAR(static_cast<double>(samples.size()), 6200.0 * 2 * 2, 40.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, LongChunk, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Riff" : "WaveOnly");
+                         });
+
+// Many channels and very high rates shrink: they play.
+TEST(SoundPlayer, EightChannelsAtFourMegahertzArePlayed) {
+    const auto samples = sp::decodeWave(pcmWave(4000000, 8, 16, 40000));
+    EXPECT_NEAR(static_cast<double>(samples.size()), 40000.0 * 44100 / 4000000 * 2, 8.0);
 }

@@ -1,12 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "support/peak_memory.h"
 
 using namespace platform;
 
@@ -86,15 +93,42 @@ TEST(Files, ReplaceFileFailsCleanlyWhereItCannotWrite) {
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"blocked"});
 }
 
-TEST(Files, ReplaceRecordKeepsTheOtherRecordsAndGrowsTheFile) {
+TEST(Files, ReplaceRecordKeepsTheRecordsBeforeItAndDropsWhatFollows) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("r.dat").toStdString();
     ASSERT_TRUE(replaceRecord(path, 2, {5, 6}));  // a new file: record 1 is zeros
     EXPECT_EQ(readFile(path), (std::vector<uint8_t>{0, 0, 5, 6}));
     ASSERT_TRUE(replaceFile(path, {1, 2, 3, 4, 5, 6, 7}));
-    ASSERT_TRUE(replaceRecord(path, 1, {9, 9}));
-    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{9, 9, 3, 4, 5, 6, 7}));
+    ASSERT_TRUE(replaceRecord(path, 2, {9, 9}));
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 2, 9, 9}));
+    ASSERT_TRUE(replaceRecord(path, 1, {8, 8}));
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{8, 8}));
+    // A short file is filled out with zeros up to the record.
+    ASSERT_TRUE(replaceFile(path, {1}));
+    ASSERT_TRUE(replaceRecord(path, 3, {7, 7}));
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 0, 0, 0, 7, 7}));
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"r.dat"});
+}
+
+// A huge old file (sparse here, so the test costs no disk) is neither read
+// nor copied: the save holds no more memory than for a small one, and the new
+// file is the record alone.
+TEST(Files, ReplaceRecordOverAHugeFileReadsNothingPastTheRecord) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("savegame.vd").toStdString();
+    const std::vector<uint8_t> record(110, 0x5A);
+    ASSERT_TRUE(replaceFile(path, std::vector<uint8_t>(110, 1)));
+    constexpr uintmax_t kHuge = 3ull << 30;
+    std::error_code ec;
+    std::filesystem::resize_file(path, kHuge, ec);
+    if (ec) GTEST_SKIP() << "no sparse file of 3 GiB here: " << ec.message();
+    testsupport::PeakMemory peak;
+    if (!peak.available()) GTEST_SKIP() << "the kernel keeps no resettable peak";
+    ASSERT_TRUE(replaceRecord(path, 1, record));
+    EXPECT_LT(peak.growthMiB(), 16.0);
+    EXPECT_EQ(std::filesystem::file_size(path), record.size());
+    EXPECT_EQ(readFile(path), record);
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"savegame.vd"});
 }
 
 TEST(Files, ReplaceRecordReplacesALinkAndTakesNothingFromItsTarget) {
@@ -122,3 +156,169 @@ TEST(Files, ReadFileHeadReadsNoMoreThanAsked) {
     EXPECT_EQ(readFileHead(path, 0), std::vector<uint8_t>{});
     EXPECT_FALSE(readFileHead(dir.filePath("missing").toStdString(), 10));
 }
+
+// ---- The order of a replace, and what a failed step leaves ----------------
+
+namespace {
+struct StepLog {
+    std::vector<ReplaceStep> steps;
+    std::vector<std::string> newFiles;
+};
+struct HookGuard {
+    explicit HookGuard(ReplaceStepHook hook) { setReplaceStepHookForTesting(std::move(hook)); }
+    ~HookGuard() { setReplaceStepHookForTesting({}); }
+};
+}  // namespace
+
+// The new file is complete on the disk before it takes the old one's name:
+// a crash in between leaves the old file or the new one, never a torn one.
+TEST(Files, ReplaceFileSyncsTheWholeNewFileBeforeTheRename) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("t.dat").toStdString();
+    const std::vector<uint8_t> old{1, 2, 3};
+    std::vector<uint8_t> bytes(300000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13);
+    ASSERT_TRUE(replaceFile(path, old));
+    StepLog log;
+    HookGuard hook([&](ReplaceStep step, const std::string& newFile) {
+        log.steps.push_back(step);
+        log.newFiles.push_back(newFile);
+        if (step != ReplaceStep::Write) {
+            EXPECT_EQ(readFile(newFile), bytes) << "step " << static_cast<int>(step);
+            EXPECT_EQ(readFile(path), old) << "step " << static_cast<int>(step);
+        }
+        return true;
+    });
+    ASSERT_TRUE(replaceFile(path, bytes));
+    ASSERT_GE(log.steps.size(), 3u);
+    EXPECT_EQ(log.steps[log.steps.size() - 2], ReplaceStep::Sync);
+    EXPECT_EQ(log.steps.back(), ReplaceStep::Rename);
+    for (size_t i = 0; i + 2 < log.steps.size(); ++i) EXPECT_EQ(log.steps[i], ReplaceStep::Write);
+    for (const std::string& f : log.newFiles) EXPECT_EQ(f, log.newFiles.front());
+    EXPECT_EQ(log.newFiles.front().substr(0, path.size() + 1), path + ".");
+    EXPECT_EQ(readFile(path), bytes);
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"t.dat"});
+}
+
+namespace platform {
+void PrintTo(ReplaceStep step, std::ostream* os) {
+    *os << (step == ReplaceStep::Write ? "Write" : step == ReplaceStep::Sync ? "Sync" : "Rename");
+}
+}  // namespace platform
+
+class FailedReplaceStep : public ::testing::TestWithParam<ReplaceStep> {};
+
+TEST_P(FailedReplaceStep, KeepsTheOldFileAndLeavesNoNewOne) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("t.dat").toStdString();
+    ASSERT_TRUE(replaceFile(path, {1, 2, 3}));
+    bool failed = false;
+    HookGuard hook([&](ReplaceStep step, const std::string&) {
+        if (step != GetParam()) return true;
+        failed = true;
+        return false;
+    });
+    EXPECT_FALSE(replaceFile(path, std::vector<uint8_t>(5000, 9)));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"t.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailedReplaceStep,
+                         ::testing::Values(ReplaceStep::Write, ReplaceStep::Sync,
+                                           ReplaceStep::Rename));
+
+// ---- New files left behind by a killed replace -------------------------------
+
+namespace {
+
+enum class Kind { File, Link, Folder, SecondName, OtherUser };
+
+struct LeftOver {
+    const char* name;
+    Kind kind;
+    std::chrono::seconds age;  // how long ago it was last changed
+    bool removed;
+};
+
+using std::chrono::hours;
+using std::chrono::seconds;
+const seconds kStale = kStaleNewFileAge;
+
+// Sets the time an entry itself (not what a link points at) was changed.
+void age(const std::string& path, seconds ago) {
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time(nullptr) - ago.count();
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+void PrintTo(const LeftOver& c, std::ostream* os) {
+    *os << c.name;
+}
+
+}  // namespace
+
+class StaleNewFiles : public ::testing::TestWithParam<LeftOver> {};
+
+TEST_P(StaleNewFiles, OnlyOldOnesOfThatFileAndThisUserGoAtTheNextReplace) {
+    const LeftOver& c = GetParam();
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string path = folder + "/savegame.vd";
+    const std::string entry = folder + "/" + c.name;
+    const std::string other = folder + "/other.dat";
+    ASSERT_TRUE(replaceFile(path, {1, 2}));
+    switch (c.kind) {
+        case Kind::File:
+        case Kind::OtherUser:
+            ASSERT_TRUE(replaceFile(entry, {7, 7}));
+            break;
+        case Kind::Link:
+            ASSERT_TRUE(replaceFile(other, {7, 7}));
+            std::filesystem::create_symlink(other, entry);
+            break;
+        case Kind::Folder:
+            std::filesystem::create_directory(entry);
+            break;
+        case Kind::SecondName:
+            ASSERT_TRUE(replaceFile(other, {7, 7}));
+            std::filesystem::create_hard_link(other, entry);
+            break;
+    }
+    if (c.kind == Kind::OtherUser && chown(entry.c_str(), geteuid() + 1, getegid()) != 0)
+        GTEST_SKIP() << "only an administrator can give a file to another user";
+    age(entry, c.age);
+
+    ASSERT_TRUE(replaceRecord(path, 1, {3, 4}));
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(entry)), !c.removed);
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{3, 4}));
+    if (c.kind == Kind::Link || c.kind == Kind::SecondName) {
+        EXPECT_EQ(readFile(other), (std::vector<uint8_t>{7, 7}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, StaleNewFiles,
+    ::testing::Values(LeftOver{"savegame.vd.Ab3xYz", Kind::File, hours(24), true},
+                      LeftOver{"savegame.vd.q1W2e3", Kind::File, kStale + seconds(60), true},
+                      LeftOver{"savegame.vd.R2d2C3", Kind::File, kStale - seconds(60), false},
+                      LeftOver{"savegame.vd.N3wOne", Kind::File, seconds(0), false},
+                      LeftOver{"savegame.vd.Futur3", Kind::File, -hours(1), false},
+                      LeftOver{"savegame.vd.bad", Kind::File, hours(24), false},
+                      LeftOver{"savegame.vd.Ab3xYz7", Kind::File, hours(24), false},
+                      LeftOver{"savegame.vd.Ab3xY", Kind::File, hours(24), false},
+                      LeftOver{"savegame.vd.Ab3-Yz", Kind::File, hours(24), false},
+                      LeftOver{"savegame.vd_Ab3xYz", Kind::File, hours(24), false},
+                      LeftOver{"xsavegame.vd.Ab3xYz", Kind::File, hours(24), false},
+                      LeftOver{"control.sav.Ab3xYz", Kind::File, hours(24), false},
+                      LeftOver{"savegame.vd.Lnk123", Kind::Link, hours(24), false},
+                      LeftOver{"savegame.vd.Dir123", Kind::Folder, hours(24), false},
+                      LeftOver{"savegame.vd.Hrd123", Kind::SecondName, hours(24), false},
+                      LeftOver{"savegame.vd.Usr123", Kind::OtherUser, hours(24), false}),
+    [](const ::testing::TestParamInfo<LeftOver>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n + "_" + std::to_string(info.index);
+    });
