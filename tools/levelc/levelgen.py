@@ -577,12 +577,12 @@ FAMILY_NOTES = {
 # start whatever cell the player stands on). The number is the seed base of
 # the draft the playing robot wins on a rising curve.
 SEED_BASE = {
-    "madman_1": 12000, "what_a_1": 39000, "target_1": 6000,
-    "fishbut4": 18000, "episode2": 12000, "madman_2": 39000, "target_2": 3000,
-    "what_a_2": 18000, "fishbut2": 33000, "episode3": 39000, "what_a_3": 27000,
-    "target_3": 33000, "madman_3": 15000, "fishbut3": 24000, "episode4": 33000,
-    "madman_4": 3000, "target_4": 42000, "what_a_4": 42000, "madman_5": 39000,
-    "fishbut1": 42000,
+    "madman_1": 0, "what_a_1": 3000, "target_1": 0,
+    "fishbut4": 21000, "episode2": 21000, "madman_2": 18000, "target_2": 15000,
+    "what_a_2": 12000, "fishbut2": 15000, "episode3": 57000, "what_a_3": 15000,
+    "target_3": 0, "madman_3": 9000, "fishbut3": 21000, "episode4": 15000,
+    "madman_4": 0, "target_4": 6000, "what_a_4": 6000, "madman_5": 24000,
+    "fishbut1": 3000,
 }
 
 # Kept as edited by hand: the first draft of level 1 with its dead ends opened
@@ -592,11 +592,11 @@ BY_HAND = {"episode1"}
 
 # Shapes by family: the maze, then open areas cleared in it (count, sizes).
 SHAPES = {
-    "episode": ((1, [(3, 3), (5, 3)]),),
-    "madman": ((0, []),),
-    "what_a": ((0, []),),
-    "target": ((1, [(3, 3)]),),
-    "fishbut": ((2, [(3, 3), (5, 3), (3, 5)]),),
+    "episode": ((2, [(3, 3), (5, 3), (5, 5)]),),  # small squares
+    "madman": ((1, [(11, 3), (3, 11)]),),  # a long open boulevard
+    "what_a": ((1, [(5, 5), (7, 3)]),),  # a city square
+    "target": ((1, [(5, 5)]),),  # a plaza
+    "fishbut": ((3, [(3, 3), (5, 3), (3, 5), (7, 5)]),),  # lakes of open water
 }
 
 
