@@ -149,7 +149,14 @@ std::vector<RuleCase> ruleCases() {
          nullptr,
          true,
          {R::FlagUnreachable}},
-        {"RockOnLoopIsFine", [](Rows& r) { r[0][5] = 'R'; }, nullptr, true, {}},
+        // Without enemy cars: the rock leaves the track without a loop, which
+        // only the chase rules mind (see RockCutsTheOnlyLoop).
+        {"RockOnLoopIsFine", [](Rows& r) { r[0][5] = 'R'; }, nullptr, false, {}},
+        {"RockCutsTheOnlyLoop",
+         [](Rows& r) { r[0][5] = 'R'; },
+         nullptr,
+         true,
+         {R::FlagInDeadEnd, R::DeadEndTooLong, R::DeadEndNearEnemyStart}},
         {"NotDrawnBesideRoad",
          [](Rows& r) { r[1][5] = '~'; },
          nullptr,
@@ -169,9 +176,10 @@ std::vector<RuleCase> ruleCases() {
          {R::StartNotRoad, R::NoEnemyStart}},
         {"EnemyStartInTopHalf",
          [](Rows& r) {
+             // The ring closes along row 11.
              for (int row = 12; row < kRows; ++row) r[row] = std::string(20, '#');
+             r[11] = std::string(20, '.');
              r[11][19] = 'F';
-             r[11][0] = '.';
          },
          nullptr,
          true,

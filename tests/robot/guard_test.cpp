@@ -19,8 +19,9 @@ namespace {
 
 class GuardedFlag : public GameFlow {
 protected:
-    void writeFixture(int level, const char* source) {
-        std::ifstream in(std::string(VD_SOURCE_DIR "/tests/robot/fixtures/") + source);
+    void writeFixture(int level, const char* source,
+                      const char* folder = VD_SOURCE_DIR "/tests/robot/fixtures/") {
+        std::ifstream in(std::string(folder) + source);
         ASSERT_TRUE(in) << source;
         std::stringstream text;
         text << in.rdbuf();
@@ -45,12 +46,30 @@ TEST_F(GuardedFlag, TheOldLevelTwoKeepsItsSpecialFlagGuarded) {
     EXPECT_TRUE(guarded);
 }
 
+TEST_F(GuardedFlag, TheShippedLevelTwentyThreeHasCarsThatHunt) {
+    useShippedLevels();
+    for (int stage = 1; stage <= 3; ++stage) {
+        const robot::StageResult r = robot::playStage(*screen, 23, stage);
+        EXPECT_LE(r.home, robot::kMaxHome) << robot::reportLine(r);
+    }
+}
+
 TEST_F(GuardedFlag, TheShippedLevelTwoHasNoGuardedFlag) {
     useShippedLevels();
     for (int stage = 1; stage <= 3; ++stage) {
         const robot::StageResult r = robot::playStage(*screen, 2, stage);
         EXPECT_FALSE(r.guarded) << robot::reportLine(r);
         EXPECT_TRUE(r.won) << robot::reportLine(r);
+    }
+}
+
+// The first draft of level 23: the cars circle their start while the player
+// takes flag after flag elsewhere.
+TEST_F(GuardedFlag, TheOldLevelTwentyThreeKeepsItsCarsAtHome) {
+    writeFixture(23, "madman_5_idle.txt", VD_SOURCE_DIR "/tests/levels/fixtures/");
+    for (int stage = 1; stage <= 3; ++stage) {
+        const robot::StageResult r = robot::playStage(*screen, 23, stage);
+        EXPECT_GT(r.home, robot::kMaxHome) << robot::reportLine(r);
     }
 }
 

@@ -105,7 +105,14 @@ public:
     Robot(Main_Screen& screen, const RobotOptions& options, StageResult& result)
         : screen_(screen), options_(options), r_(result) {}
 
-    void start() { start_ = platform::nowMs(); }
+    void start() {
+        start_ = platform::nowMs();
+        // Every car starts on the enemy start cell; "near" it is within a
+        // few cells a car can drive.
+        if (game.EnemyCount > 0)
+            fromEnemyStart_ =
+                distances(cellIndex(game.Enemies[0].CellX, game.Enemies[0].CellY), enemyEnters);
+    }
     int64_t elapsed() const { return platform::nowMs() - start_; }
     bool finished() const { return finished_; }
 
@@ -161,6 +168,7 @@ public:
 
     void finish() {
         r_.stacked = samples_ > 0 ? static_cast<double>(stackedSamples_) / samples_ : 0.0;
+        r_.home = awaySamples_ > 0 ? static_cast<double>(homeSamples_) / awaySamples_ : 0.0;
     }
 
 private:
@@ -209,6 +217,7 @@ private:
         const int64_t margin = 3 * int64_t{interval} + cellMs;
         const auto enemyT = enemyArrival();
         sampleStacking();
+        sampleHome();
 
         // A careful plan first. A player kept waiting takes more risk: after a
         // while a thinner margin and no way out planned, later any way at all
@@ -423,6 +432,20 @@ private:
         ++stackedSamples_;
     }
 
+    // With the player's car away from the enemy start, are the cars all
+    // still near it?
+    void sampleHome() {
+        if (game.EnemyCount < 1) return;
+        const int player = fromEnemyStart_[cellIndex(screen_.vars.CurrentX, screen_.vars.CurrentY)];
+        if (player >= 0 && player <= 2 * kHomeCells) return;
+        ++awaySamples_;
+        for (int e = 0; e < game.EnemyCount; ++e) {
+            const int k = fromEnemyStart_[cellIndex(game.Enemies[e].CellX, game.Enemies[e].CellY)];
+            if (k < 0 || k > kHomeCells) return;
+        }
+        ++homeSamples_;
+    }
+
     // A wait with no safe flag while every car stays near one untaken flag.
     void trackGuard(bool blocked, int64_t now) {
         if (!blocked) {
@@ -460,6 +483,7 @@ private:
     }
 
     static constexpr int kGuardCells = 8;
+    static constexpr int kHomeCells = 3;
 
     Main_Screen& screen_;
     const RobotOptions& options_;
@@ -472,6 +496,12 @@ private:
     bool crashPending_ = false;
     int loopDepth_ = 0;
     int64_t samples_ = 0, stackedSamples_ = 0;
+    int64_t awaySamples_ = 0, homeSamples_ = 0;
+    std::array<int, kCells> fromEnemyStart_ = [] {
+        std::array<int, kCells> a;
+        a.fill(-1);
+        return a;
+    }();
     int64_t blockedSince_ = -1;
     int64_t lastTrace_ = -1;
     std::array<int64_t, kMaxFlags> guardSince_ = [] {
@@ -532,8 +562,12 @@ StageResult playStage(Main_Screen& screen, int level, int stage, const RobotOpti
     return r;
 }
 
+double difficulty(const StageResult& r) {
+    return static_cast<double>(r.ms) / 1000.0 + 15.0 * r.crashes;
+}
+
 std::string reportHeader() {
-    return "level file          stage result   time  crashes flags  fuel  stuns stacked  "
+    return "level file          stage result   time  crashes flags  fuel  stuns stacked  home  "
            "blocked guard";
 }
 
@@ -542,11 +576,11 @@ std::string reportLine(const StageResult& r) {
     const bool bonus = LevelTable[r.level].EnemyCount == 0;
     char buf[200];
     std::snprintf(buf, sizeof buf,
-                  "%5d %-13s %5s %-6s %6.1fs %7d %2d/%-2d %5d %6d %6.0f%% %7.1fs %s", r.level,
-                  file.c_str(), bonus ? "B" : std::to_string(r.stage).c_str(),
+                  "%5d %-13s %5s %-6s %6.1fs %7d %2d/%-2d %5d %6d %6.0f%% %4.0f%% %7.1fs %s",
+                  r.level, file.c_str(), bonus ? "B" : std::to_string(r.stage).c_str(),
                   r.won ? "won" : "LOST", static_cast<double>(r.ms) / 1000.0, r.crashes,
                   r.flagsTaken, r.flagsTotal, r.fuelLeft, r.stuns, r.stacked * 100.0,
-                  static_cast<double>(r.longestBlockedMs) / 1000.0,
+                  r.home * 100.0, static_cast<double>(r.longestBlockedMs) / 1000.0,
                   r.guarded ? ("yes " + r.guardedFlag).c_str() : "no");
     return buf;
 }

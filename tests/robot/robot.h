@@ -27,13 +27,18 @@ struct StageResult {
     int crashes = 0;     // cars lost (on a bonus level: the one try ended)
     int flagsTaken = 0;  // flags taken (of flagsTotal)
     int flagsTotal = 0;
-    int fuelLeft = 0;              // gauge columns left at the last flag (88 full; a crash refills)
-    int stuns = 0;                 // Space presses that stunned a car
-    double stacked = 0;            // share of the player's moves with every car on one cell
+    int fuelLeft = 0;    // gauge columns left at the last flag (88 full; a crash refills)
+    int stuns = 0;       // Space presses that stunned a car
+    double stacked = 0;  // share of the player's moves with every car on one cell
+    double home = 0;     // share of the moves made away from the enemy start with every car near it
     int64_t longestBlockedMs = 0;  // longest wait with no safe way to a flag
     bool guarded = false;          // the cars kept a flag out of reach in a loop
     std::string guardedFlag;       // "(c,r)" of that flag
 };
+
+// The cars hunt: while the player's car is away from their start, they are
+// all still near it for at most this share of a stage.
+inline constexpr double kMaxHome = 0.3;
 
 struct RobotOptions {
     int cars = 5;  // cars for the stage; lost when all are gone
@@ -49,6 +54,10 @@ struct RobotOptions {
 // stage is finished, the cars are gone or the time limit has passed. The
 // screen's timers are stopped again before it returns.
 StageResult playStage(Main_Screen& screen, int level, int stage, const RobotOptions& options = {});
+
+// How hard a stage was for the robot, in seconds: its time, and a quarter
+// of a minute for each car lost.
+double difficulty(const StageResult& r);
 
 // One line of the report table, and its header.
 std::string reportHeader();

@@ -6,6 +6,7 @@
 #include <deque>
 #include <queue>
 
+#include "level_chase.h"
 #include "level_text.h"
 
 namespace levelc {
@@ -76,6 +77,49 @@ bool knownType(int16_t t) {
            t == cell::kRock || t == cell::kSkid || t == cell::kNotDrawn;
 }
 
+// The dead ends and the cars' hunt, on a level whose cars can reach the
+// player's start.
+template <class Report>
+void checkChase(const Level& level, CellPos enemyStart, Report&& report) {
+    const std::vector<int> fromStart = enemyDistances(level, enemyStart);
+    for (const DeadEnd& end : deadEnds(level)) {
+        for (const CellPos& p : end.cells) {
+            const int16_t t = level.at(p.column, p.row).cellType;
+            if (t == cell::kFlag || t == cell::kSpecialFlag)
+                report(Rule::FlagInDeadEnd, p,
+                       "flag " + at(p) + " lies in a dead end of " + std::to_string(end.length) +
+                           " cells, which the cars can hold");
+            if (p == enemyStart)
+                report(Rule::DeadEndNearEnemyStart, p,
+                       "the enemy start " + at(p) + " lies in a dead end");
+        }
+        if (!end.hasMouth) {
+            report(Rule::DeadEndTooLong, end.cells.front(), "the track has no loop at all");
+            continue;
+        }
+        if (end.length > kMaxDeadEndCells)
+            report(Rule::DeadEndTooLong, end.mouth,
+                   "the dead end from " + at(end.mouth) + " is " + std::to_string(end.length) +
+                       " cells long, at most " + std::to_string(kMaxDeadEndCells));
+        const int d = fromStart[indexOf(end.mouth.column, end.mouth.row)];
+        if (d >= 0 && d < kDeadEndClearance)
+            report(Rule::DeadEndNearEnemyStart, end.mouth,
+                   "the dead end from " + at(end.mouth) + " opens " + std::to_string(d) +
+                       " cells from the enemy start " + at(enemyStart));
+    }
+    const StandstillChase chase = standstillChase(level);
+    if (chase.homeShare > kMaxHomeShare || chase.stuckShare > kMaxStuckShare) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "with the player standing elsewhere the cars stay near their start %.0f%% "
+                      "of the time (at most %.0f%%), for good from %.0f%% of the cells (at most "
+                      "%.0f%%)",
+                      chase.homeShare * 100.0, kMaxHomeShare * 100.0, chase.stuckShare * 100.0,
+                      kMaxStuckShare * 100.0);
+        report(Rule::CarsStayHome, enemyStart, text);
+    }
+}
+
 }  // namespace
 
 const char* ruleName(Rule rule) {
@@ -106,6 +150,14 @@ const char* ruleName(Rule rule) {
             return "FlagsNotSpread";
         case Rule::FuelTooShort:
             return "FuelTooShort";
+        case Rule::FlagInDeadEnd:
+            return "FlagInDeadEnd";
+        case Rule::DeadEndTooLong:
+            return "DeadEndTooLong";
+        case Rule::DeadEndNearEnemyStart:
+            return "DeadEndNearEnemyStart";
+        case Rule::CarsStayHome:
+            return "CarsStayHome";
     }
     return "?";
 }
@@ -245,6 +297,8 @@ std::vector<Problem> checkLevel(const Level& level, bool hasEnemies) {
         if (!chase[indexOf(0, 0)])
             report(Rule::EnemiesCannotChase, *enemyStart,
                    "enemy cars starting at " + at(*enemyStart) + " cannot drive to (0,0)");
+        else
+            checkChase(level, *enemyStart, report);
     }
 
     if (!flags.empty() && std::all_of(flags.begin(), flags.end(), [](CellPos p) {
@@ -284,6 +338,21 @@ std::string previewLevel(const Level& level) {
     out += enemyStart ? at(*enemyStart) : std::string("none");
     const long ms = shortestFlagRoundMs(level);
     if (ms >= 0) out += ", shortest flag round " + std::to_string(ms / 1000) + " s";
+    out += "\n";
+    int longest = 0;
+    const std::vector<DeadEnd> ends = deadEnds(level);
+    for (const DeadEnd& e : ends) longest = std::max(longest, e.length);
+    out += std::to_string(ends.size()) + " dead ends, the longest " + std::to_string(longest) +
+           " cells";
+    if (enemyStart) {
+        const StandstillChase chase = standstillChase(level);
+        char shares[160];
+        std::snprintf(shares, sizeof shares,
+                      "; player standing elsewhere: the cars near their start %.0f%% of the "
+                      "time, never leaving it from %.0f%% of the cells",
+                      chase.homeShare * 100.0, chase.stuckShare * 100.0);
+        out += shares;
+    }
     return out + "\n";
 }
 

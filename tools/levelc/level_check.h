@@ -24,6 +24,12 @@ enum class Rule {
     EnemiesCannotChase,    // enemy cars cannot drive from their start to (0,0)
     FlagsNotSpread,        // every flag within the first screen
     FuelTooShort,          // the shortest round of the flags needs too much fuel
+    // The rules below hold on levels with enemy cars, which the chase rule
+    // makes unfair on some tracks.
+    FlagInDeadEnd,          // the cars can patrol the only way to it
+    DeadEndTooLong,         // a car that follows the player in shuts it there
+    DeadEndNearEnemyStart,  // the cars stand in its way from the start
+    CarsStayHome,           // the cars circle their start instead of hunting
 };
 
 const char* ruleName(Rule rule);
@@ -49,6 +55,15 @@ inline constexpr int kScreenRows = 8;
 inline constexpr int kMsPerCell = 185;
 inline constexpr int kSkidPenaltyMs = 4000;
 inline constexpr int kFuelBudgetMs = 66000;
+// Dead ends: at most this long, and opening at least this far (in cells an
+// enemy car drives) from the enemy start.
+inline constexpr int kMaxDeadEndCells = 2;
+inline constexpr int kDeadEndClearance = 4;
+// With the player standing anywhere away from the enemy start, the cars may
+// spend at most this share of the time near their start, and may stay there
+// for good from at most this share of the cells.
+inline constexpr double kMaxHomeShare = 0.25;
+inline constexpr double kMaxStuckShare = 0.15;
 
 bool playerCanDrive(int16_t cellType);
 bool enemyCanEnter(int16_t cellType);

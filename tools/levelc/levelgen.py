@@ -16,7 +16,9 @@ road cell of the lowest row, so every level keeps a road in row 22 or 23.
 import heapq
 import os
 import random
+import subprocess
 import sys
+import tempfile
 from collections import deque
 
 COLS, ROWS = 20, 24
@@ -249,6 +251,80 @@ def enemy_start(grid):
     return None
 
 
+def dead_ends(grid):
+    """The track's dead ends: cells off every loop of the drivable track,
+    stripped from their far ends inward. Returns {cell: round} for the
+    stripped cells and a list of (cells, mouth, length)."""
+    region = flood(grid, (0, 0), DRIVABLE)
+    degree = {p: sum(1 for n in grid_neighbours(*p) if n in region) for p in region}
+    rnd = {}
+    q = deque()
+    for p in sorted(region):
+        if degree[p] <= 1:
+            rnd[p] = 1
+            q.append(p)
+    while q:
+        p = q.popleft()
+        for n in grid_neighbours(*p):
+            if n in region and n not in rnd:
+                degree[n] -= 1
+                if degree[n] <= 1:
+                    rnd[n] = rnd[p] + 1
+                    q.append(n)
+    ends, seen = [], set()
+    for p in sorted(rnd):
+        if p in seen:
+            continue
+        cells, mouth, todo = [], None, [p]
+        seen.add(p)
+        while todo:
+            c = todo.pop()
+            cells.append(c)
+            for n in grid_neighbours(*c):
+                if n not in region:
+                    continue
+                if n not in rnd:
+                    mouth = n
+                elif n not in seen:
+                    seen.add(n)
+                    todo.append(n)
+        ends.append((cells, mouth, max(rnd[c] for c in cells)))
+    return rnd, ends
+
+
+MAX_DEAD_END, DEAD_END_CLEARANCE = 2, 4
+
+
+def dead_ends_fair(grid):
+    """Short dead ends only, none opening near the enemy start, no flag and
+    no enemy start inside one (the level compiler checks the same)."""
+    rnd, ends = dead_ends(grid)
+    e = enemy_start(grid)
+    if e is None or e in rnd:
+        return False
+    from_start = enemy_distances(grid, e)
+    for cells, mouth, length in ends:
+        if mouth is None or length > MAX_DEAD_END:
+            return False
+        if from_start.get(mouth, 999) < DEAD_END_CLEARANCE:
+            return False
+        if any(grid[r][c] in "FS" for c, r in cells):
+            return False
+    return True
+
+
+def enemy_distances(grid, start):
+    dist = {start: 0}
+    q = deque([start])
+    while q:
+        c = q.popleft()
+        for n in grid_neighbours(*c):
+            if n not in dist and grid[n[1]][n[0]] in ENEMY_OPEN:
+                dist[n] = dist[c] + 1
+                q.append(n)
+    return dist
+
+
 def times_from(grid, start):
     best = {start: 0}
     heap = [(0, start)]
@@ -351,7 +427,7 @@ def place_rocks(rng, grid, count, has_enemies):
         old = grid[r][c]
         grid[r][c] = "R"
         ok = (len(flood(grid, (0, 0), DRIVABLE)) == before - 1 and enemy_start(grid) is not None
-              and valid(grid, has_enemies))
+              and valid(grid, has_enemies) and (not has_enemies or dead_ends_fair(grid)))
         # Not right in front of the start, and never two rocks side by side.
         if ok and any(grid[b][a] == "R" for a, b in grid_neighbours(c, r)):
             ok = False
@@ -359,6 +435,18 @@ def place_rocks(rng, grid, count, has_enemies):
             placed += 1
         else:
             grid[r][c] = old
+
+
+def open_areas(rng, grid, count, sizes):
+    """Clears rectangles of the maze (odd sizes, on the lattice) into open
+    squares of road, leaving the edge column and row alone."""
+    for _ in range(count):
+        w, h = rng.choice(sizes)
+        c0 = 2 * rng.randrange(0, (COLS - w) // 2)
+        r0 = 2 * rng.randrange(0, (ROWS - h) // 2)
+        for r in range(r0, r0 + h):
+            for c in range(c0, c0 + w):
+                grid[r][c] = "."
 
 
 def place_skids(rng, grid, count):
@@ -372,14 +460,16 @@ def place_flags(rng, grid, count, dead_end_weight, has_special):
     """Farthest-point picks: each flag as far as may be from the start and the
     flags before it, dead ends preferred as the levels get harder."""
     region = flood(grid, (0, 0), DRIVABLE)
-    cands = [p for p in region if grid[p[1]][p[0]] in ".:" and p != (0, 0)]
+    stripped, _ = dead_ends(grid) if dead_end_weight is None else ({}, None)
+    cands = [p for p in region if grid[p[1]][p[0]] in ".:" and p != (0, 0)
+             and p not in stripped]
     from_start = distances(grid, (0, 0))
     near = dict(from_start)
     chosen = []
     for _ in range(count):
         def score(p):
             s = near[p] + rng.random() * 3
-            if road_degree(grid, *p) == 1:
+            if dead_end_weight is not None and road_degree(grid, *p) == 1:
                 s += dead_end_weight
             return s
         pick = max((p for p in cands if p not in chosen), key=score)
@@ -478,42 +568,61 @@ FAMILY_NOTES = {
 }
 
 
-# Levels drafted again after the playing robot (tests/robot) lost them: the
-# chasing cars kept a flag in a dead end out of reach, or cornered the car in
-# long corridors without loops. These keep few dead ends and no flags in
-# them, so two cars cannot hold a place for ever; the number is the seed
-# base of the draft that the robot wins.
-REDRAFTED = {
-    "episode1": 600, "madman_1": 0, "what_a_1": 0, "target_1": 0,
-    "fishbut4": 100, "episode2": 2000, "madman_2": 600, "what_a_2": 0,
-    "episode3": 6000, "what_a_3": 100, "target_3": 200, "madman_3": 1900,
-    "fishbut3": 100, "episode4": 0, "madman_4": 1000, "target_4": 300,
-    "what_a_4": 100, "madman_5": 1400, "fishbut1": 10400,
+# The chase levels, second draft. The first kept flags at the end of long
+# dead ends that the cars could patrol (so a flag could not be taken), let a
+# car shut the player in a dead end, and left the cars circling their start
+# on some tracks. Every chase level now has loops only, with dead ends of at
+# most two cells and none near the enemy start or holding a flag, and the
+# level compiler must accept it (it also checks that the cars leave their
+# start whatever cell the player stands on). The number is the seed base of
+# the draft the playing robot wins on a rising curve.
+SEED_BASE = {
+    "madman_1": 0, "what_a_1": 3000, "target_1": 0,
+    "fishbut4": 21000, "episode2": 21000, "madman_2": 18000, "target_2": 15000,
+    "what_a_2": 12000, "fishbut2": 15000, "episode3": 57000, "what_a_3": 15000,
+    "target_3": 0, "madman_3": 9000, "fishbut3": 21000, "episode4": 15000,
+    "madman_4": 0, "target_4": 6000, "what_a_4": 6000, "madman_5": 24000,
+    "fishbut1": 3000,
+}
+
+# Kept as edited by hand: the first draft of level 1 with its dead ends opened
+# (the replay and the end-to-end runs drive its top row). The script drafts
+# it only when asked for by name (--only).
+BY_HAND = {"episode1"}
+
+# Shapes by family: the maze, then open areas cleared in it (count, sizes).
+SHAPES = {
+    "episode": ((2, [(3, 3), (5, 3), (5, 5)]),),  # small squares
+    "madman": ((1, [(11, 3), (3, 11)]),),  # a long open boulevard
+    "what_a": ((1, [(5, 5), (7, 3)]),),  # a city square
+    "target": ((1, [(5, 5)]),),  # a plaza
+    "fishbut": ((3, [(3, 3), (5, 3), (3, 5), (7, 5)]),),  # lakes of open water
 }
 
 
-def regular_level(level, family, rng, loops=False):
+def regular_level(level, name, family, rng):
     d = (level - 1) / 24.0  # difficulty 0..1
-    # Redrafted levels keep a few dead ends only, and never put flags in them.
-    keep = 0.05 + 0.15 * d if loops else None
-    if family == "episode":
-        edges = braid(rng, backtracker(rng, 0.5), keep_chance=keep if loops else 0.15 + 0.6 * d)
-    elif family == "madman":
-        edges = braid(rng, backtracker(rng, 0.2), keep_chance=keep if loops else 0.3 + 0.6 * d)
-    elif family == "what_a":
-        edges = city(rng, removals=int(40 + 35 * d))
-        edges = braid(rng, edges, keep_chance=keep if loops else 0.4 + 0.6 * d)
-    elif family == "target":
-        edges = rings(rng, gates=6 if loops else 4, cuts=int(2 + (3 if loops else 6) * d))
-        if loops:
-            edges = braid(rng, edges, keep_chance=keep)
-    else:
-        edges = braid(rng, prim(rng), keep_chance=keep if loops else 0.25 + 0.6 * d)
+    if family == "episode":  # classic maze, loops everywhere
+        edges = braid(rng, backtracker(rng, 0.5), keep_chance=0.0)
+    elif family == "madman":  # long straights and long loops
+        edges = braid(rng, backtracker(rng, 0.85), keep_chance=0.0)
+    elif family == "what_a":  # city blocks of many sizes: loops small and large
+        edges = braid(rng, city(rng, removals=int(40 + 30 * d)), keep_chance=0.0)
+    elif family == "target":  # rings around a bull's eye
+        edges = braid(rng, rings(rng, gates=6, cuts=int(2 + 3 * d)), keep_chance=0.0)
+    else:  # many short branches around open water
+        edges = braid(rng, prim(rng), keep_chance=0.0)
     grid = carve(edges)
+    count, sizes = SHAPES[family][0]
+    open_areas(rng, grid, count, sizes)
+    if name == "episode1":
+        # The first level opens with the road along the top row.
+        for c in range(15):
+            grid[0][c] = "."
     widen_edges(rng, grid, stretches=2 + int(3 * d))
-    flags = 8 + int(round(3 * d))
-    place_flags(rng, grid, flags, dead_end_weight=-50 if loops else 2 + 10 * d, has_special=True)
     place_rocks(rng, grid, count=1 + int(round(8 * d)), has_enemies=True)
+    flags = 8 + int(round(3 * d))
+    place_flags(rng, grid, flags, dead_end_weight=None, has_special=True)
     place_skids(rng, grid, count=1 + int(round(2 * d)))
     decorate(rng, grid, family, markings=3 if family == "what_a" else 5)
     return grid
@@ -535,22 +644,37 @@ def fuel_window(level, has_enemies):
     return 18 + level * 0.9, 34 + level * 1.1
 
 
-def make(level, name, family, seed_base=None):
+def compiler_accepts(grid, family, levelc):
+    """The level compiler's verdict on a draft: it checks every rule,
+    including where the cars go while the player stands still."""
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, "draft.txt")
+        with open(src, "w") as f:
+            f.write(f"theme: {family}\n" + "\n".join("".join(r) for r in grid) + "\n")
+        done = subprocess.run([levelc, src, os.path.join(tmp, "draft.dat")],
+                              capture_output=True)
+        return done.returncode == 0
+
+
+def make(level, name, family, seed_base, levelc):
     has_enemies = family != "bonus"
-    loops = seed_base is not None
-    for attempt in range(400):
+    for attempt in range(2000):
         rng = random.Random(level * 1000 + attempt + (seed_base or 0))
         if has_enemies:
-            grid = regular_level(level, family, rng, loops)
+            grid = regular_level(level, name, family, rng)
         else:
             grid = bonus_level(level // 6, rng)
         if not valid(grid, has_enemies):
+            continue
+        if has_enemies and not dead_ends_fair(grid):
             continue
         ms = flag_round_ms(grid)
         lo, hi = fuel_window(level, has_enemies)
         if ms is None or not (lo * 1000 <= ms <= min(hi * 1000, FUEL_BUDGET_MS)):
             continue
         if all(c < 10 and r < 8 for c, r in cells_of(grid, "FS")):
+            continue
+        if has_enemies and not compiler_accepts(grid, family, levelc):
             continue
         return grid, ms, attempt
     raise SystemExit(f"{name}: no layout within the limits")
@@ -569,15 +693,22 @@ def main():
         k = args.index("--seed-base")
         seed_override = int(args[k + 1])
         del args[k:k + 2]
+    levelc = "build/default/tools/levelc/levelc"
+    if "--levelc" in args:
+        k = args.index("--levelc")
+        levelc = args[k + 1]
+        del args[k:k + 2]
     out_dir = args[0] if args else "assets/levels"
     os.makedirs(out_dir, exist_ok=True)
     for level, name, family in LEVELS:
         if only is not None and name != only:
             continue
-        seed_base = seed_override if seed_override is not None else REDRAFTED.get(name)
-        grid, ms, attempt = make(level, name, family, seed_base)
+        if only is None and name in BY_HAND:
+            continue
+        seed_base = seed_override if seed_override is not None else SEED_BASE.get(name)
+        grid, ms, attempt = make(level, name, family, seed_base, levelc)
         e = enemy_start(grid)
-        note = FAMILY_NOTES[family] + (", loops kept open" if seed_base is not None else "")
+        note = FAMILY_NOTES[family] + (", loops only" if family != "bonus" else "")
         lines = [
             f"; Level {level}: {note}.",
             f"; Shortest round of the flags about {ms // 1000} s of fuel; "
