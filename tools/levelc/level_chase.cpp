@@ -8,16 +8,6 @@ namespace levelc {
 
 namespace {
 
-constexpr int kDx[4] = {1, -1, 0, 0};
-constexpr int kDy[4] = {0, 0, 1, -1};
-
-bool inside(int c, int r) {
-    return c >= 0 && c < kColumns && r >= 0 && r < kRows;
-}
-int indexOf(int c, int r) {
-    return r * kColumns + c;
-}
-
 // The engine's direction codes and move-set bits.
 constexpr int kDown = 1, kUp = 2, kLeft = 3, kRight = 4;
 constexpr int kCellSize = 50;

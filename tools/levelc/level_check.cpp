@@ -13,16 +13,6 @@ namespace levelc {
 
 namespace {
 
-constexpr int kDx[4] = {1, -1, 0, 0};
-constexpr int kDy[4] = {0, 0, 1, -1};
-
-bool inside(int c, int r) {
-    return c >= 0 && c < kColumns && r >= 0 && r < kRows;
-}
-int indexOf(int c, int r) {
-    return r * kColumns + c;
-}
-
 std::string at(CellPos p) {
     return "(" + std::to_string(p.column) + "," + std::to_string(p.row) + ")";
 }

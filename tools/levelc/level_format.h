@@ -20,6 +20,17 @@ inline constexpr int kTileSetColumns = 7;
 inline constexpr int kTileSetRows = 9;
 inline constexpr int kMaxFlags = 11;
 
+// The four neighbours of a cell (right, left, down, up) and the grid's index.
+inline constexpr int kDx[4] = {1, -1, 0, 0};
+inline constexpr int kDy[4] = {0, 0, 1, -1};
+
+inline bool inside(int column, int row) {
+    return column >= 0 && column < kColumns && row >= 0 && row < kRows;
+}
+inline int indexOf(int column, int row) {
+    return row * kColumns + column;
+}
+
 // Cell types as the engine treats them.
 namespace cell {
 inline constexpr int16_t kRoad = 1;
