@@ -1,5 +1,7 @@
 #include "timers.h"
 
+#include <sys/prctl.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -7,8 +9,12 @@
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -47,7 +53,6 @@ struct GameTimer::Impl {
     GameTimer* owner;
     int64_t due = 0;
     uint64_t seq = 0;
-    std::unique_ptr<QTimer> qt;
     std::unique_ptr<QObject> ctx;  // receiver of the posted Timer events
 
     explicit Impl(GameTimer* o) : owner(o) {}
@@ -57,24 +62,13 @@ struct GameTimer::Impl {
         seq = state().nextSeq++;
     }
 
-    // Real time: a precise QTimer posts the Timer event, so the handler runs
-    // from the event queue and the QTimer stays free to fire again while the
-    // handler yields (the old control re-entered the same way).
-    void startReal() {
-        if (!qt) {
-            qt = std::make_unique<QTimer>();
-            ctx = std::make_unique<QObject>();
-            qt->setTimerType(Qt::PreciseTimer);
-            QObject::connect(qt.get(), &QTimer::timeout, ctx.get(), [this] {
-                QMetaObject::invokeMethod(
-                    ctx.get(), [this] { owner->fire(); }, Qt::QueuedConnection);
-            });
-        }
-        qt->start(std::max(owner->intervalMs_, 1));
-    }
-    void stopReal() {
-        if (qt) qt->stop();
-    }
+    // Real time: the ticker posts the Timer event, so the handler runs from
+    // the event queue and the timer stays free to fall due again while the
+    // handler yields (the old control re-entered the same way). One event
+    // waits in the queue at most: a period missed meanwhile is not made up.
+    std::atomic<bool> posted = false;
+    void startReal();
+    void stopReal();
 
     void restart() {
         if (state().virtualMode) {
@@ -86,11 +80,107 @@ struct GameTimer::Impl {
     }
 };
 
+namespace {
+
+// The kernel may let a sleeper oversleep by its timer slack (50 us unless
+// told): this thread's sleeps end at their deadline.
+void setPreciseWakeups() {
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
+
+// Sleeps until the next deadline of the running timers and posts their
+// Timer events. The event loop itself wakes only at whole milliseconds after
+// a timer's deadline; this thread wakes at the deadline.
+class Ticker {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static Ticker& get() {
+        static Ticker& t = *new Ticker;  // its thread runs to the end of the process
+        return t;
+    }
+
+    void start(GameTimer::Impl* timer, int intervalMs) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!running_) {
+            running_ = true;
+            std::thread([this] { run(); }).detach();
+        }
+        const auto interval = std::chrono::milliseconds(intervalMs);
+        entries_[timer] = Entry{Clock::now() + interval, interval};
+        wake_.notify_one();
+    }
+
+    // Once this returns no event of the timer is posted any more.
+    void stop(GameTimer::Impl* timer) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.erase(timer);
+    }
+
+private:
+    struct Entry {
+        Clock::time_point due;
+        Clock::duration interval;
+    };
+
+    void run() {
+        setPreciseWakeups();
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            if (entries_.empty()) {
+                wake_.wait(lock);
+                continue;
+            }
+            auto next = Clock::time_point::max();
+            for (const auto& [timer, e] : entries_) next = std::min(next, e.due);
+            if (Clock::now() < next) {
+                wake_.wait_until(lock, next);  // or earlier, when the timers change
+                continue;
+            }
+            const auto now = Clock::now();
+            for (auto& [timer, e] : entries_) {
+                if (e.due > now) continue;
+                if (!timer->posted.exchange(true)) {
+                    GameTimer::Impl* t = timer;
+                    QMetaObject::invokeMethod(
+                        t->ctx.get(),
+                        [t] {
+                            t->posted = false;
+                            t->owner->fire();
+                        },
+                        Qt::QueuedConnection);
+                }
+                // The next deadline keeps to the timer's beat; one that has
+                // passed already starts a new beat.
+                e.due += e.interval;
+                if (e.due <= now) e.due = now + e.interval;
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::map<GameTimer::Impl*, Entry> entries_;
+    bool running_ = false;
+};
+
+}  // namespace
+
+void GameTimer::Impl::startReal() {
+    if (!ctx) ctx = std::make_unique<QObject>();
+    Ticker::get().start(this, std::max(owner->intervalMs_, 1));
+}
+
+void GameTimer::Impl::stopReal() {
+    if (ctx) Ticker::get().stop(this);
+}
+
 GameTimer::GameTimer() : impl_(std::make_unique<Impl>(this)) {
     state().timers.push_back(impl_.get());
 }
 
 GameTimer::~GameTimer() {
+    impl_->stopReal();
     auto& v = state().timers;
     v.erase(std::remove(v.begin(), v.end(), impl_.get()), v.end());
 }
