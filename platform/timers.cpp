@@ -1,20 +1,18 @@
 #include "timers.h"
 
-#include <sys/prctl.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <climits>
-#include <condition_variable>
-#include <map>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -62,11 +60,20 @@ struct GameTimer::Impl {
         seq = state().nextSeq++;
     }
 
-    // Real time: the ticker posts the Timer event, so the handler runs from
-    // the event queue and the timer stays free to fall due again while the
-    // handler yields (the old control re-entered the same way). One event
-    // waits in the queue at most: a period missed meanwhile is not made up.
-    std::atomic<bool> posted = false;
+    // Real time: a timer file of the kernel falls due at the deadline
+    // itself and wakes the event loop (whose own timers wake only at whole
+    // milliseconds after theirs); its handler posts the Timer event, so the
+    // game's handler runs from the event queue and the timer stays free to
+    // fall due again while that handler yields (the old control re-entered
+    // the same way). One event waits in the queue at most: a period missed
+    // meanwhile is not made up.
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+    bool posted = false;
+    ~Impl() {
+        notifier.reset();
+        if (fd >= 0) close(fd);
+    }
     void startReal();
     void stopReal();
 
@@ -80,99 +87,39 @@ struct GameTimer::Impl {
     }
 };
 
-namespace {
-
-// The kernel may let a sleeper oversleep by its timer slack (50 us unless
-// told): this thread's sleeps end at their deadline.
-void setPreciseWakeups() {
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-}
-
-// Sleeps until the next deadline of the running timers and posts their
-// Timer events. The event loop itself wakes only at whole milliseconds after
-// a timer's deadline; this thread wakes at the deadline.
-class Ticker {
-public:
-    using Clock = std::chrono::steady_clock;
-
-    static Ticker& get() {
-        static Ticker& t = *new Ticker;  // its thread runs to the end of the process
-        return t;
-    }
-
-    void start(GameTimer::Impl* timer, int intervalMs) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!running_) {
-            running_ = true;
-            std::thread([this] { run(); }).detach();
-        }
-        const auto interval = std::chrono::milliseconds(intervalMs);
-        entries_[timer] = Entry{Clock::now() + interval, interval};
-        wake_.notify_one();
-    }
-
-    // Once this returns no event of the timer is posted any more.
-    void stop(GameTimer::Impl* timer) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        entries_.erase(timer);
-    }
-
-private:
-    struct Entry {
-        Clock::time_point due;
-        Clock::duration interval;
-    };
-
-    void run() {
-        setPreciseWakeups();
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            if (entries_.empty()) {
-                wake_.wait(lock);
-                continue;
-            }
-            auto next = Clock::time_point::max();
-            for (const auto& [timer, e] : entries_) next = std::min(next, e.due);
-            if (Clock::now() < next) {
-                wake_.wait_until(lock, next);  // or earlier, when the timers change
-                continue;
-            }
-            const auto now = Clock::now();
-            for (auto& [timer, e] : entries_) {
-                if (e.due > now) continue;
-                if (!timer->posted.exchange(true)) {
-                    GameTimer::Impl* t = timer;
-                    QMetaObject::invokeMethod(
-                        t->ctx.get(),
-                        [t] {
-                            t->posted = false;
-                            t->owner->fire();
-                        },
-                        Qt::QueuedConnection);
-                }
-                // The next deadline keeps to the timer's beat; one that has
-                // passed already starts a new beat.
-                e.due += e.interval;
-                if (e.due <= now) e.due = now + e.interval;
-            }
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::map<GameTimer::Impl*, Entry> entries_;
-    bool running_ = false;
-};
-
-}  // namespace
-
 void GameTimer::Impl::startReal() {
-    if (!ctx) ctx = std::make_unique<QObject>();
-    Ticker::get().start(this, std::max(owner->intervalMs_, 1));
+    if (fd < 0) {
+        fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd < 0) return;  // no timer files: the timer stays silent
+        ctx = std::make_unique<QObject>();
+        notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, ctx.get(), [this] {
+            uint64_t expirations = 0;
+            if (read(fd, &expirations, sizeof expirations) <= 0 || posted) return;
+            posted = true;
+            QMetaObject::invokeMethod(
+                ctx.get(),
+                [this] {
+                    posted = false;
+                    owner->fire();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    const int ms = std::max(owner->intervalMs_, 1);
+    itimerspec period{};
+    period.it_interval.tv_sec = ms / 1000;
+    period.it_interval.tv_nsec = (ms % 1000) * 1000000L;
+    period.it_value = period.it_interval;  // the first deadline one period from now
+    timerfd_settime(fd, 0, &period, nullptr);
 }
 
 void GameTimer::Impl::stopReal() {
-    if (ctx) Ticker::get().stop(this);
+    if (fd < 0) return;
+    const itimerspec off{};
+    timerfd_settime(fd, 0, &off, nullptr);
+    uint64_t expirations = 0;
+    [[maybe_unused]] const auto drained = read(fd, &expirations, sizeof expirations);
 }
 
 GameTimer::GameTimer() : impl_(std::make_unique<Impl>(this)) {
@@ -180,7 +127,6 @@ GameTimer::GameTimer() : impl_(std::make_unique<Impl>(this)) {
 }
 
 GameTimer::~GameTimer() {
-    impl_->stopReal();
     auto& v = state().timers;
     v.erase(std::remove(v.begin(), v.end(), impl_.get()), v.end());
 }
