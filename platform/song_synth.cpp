@@ -4,6 +4,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -112,14 +113,15 @@ void prepare(const char* soundFontPath, int rate, void (*lateFailure)()) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.lateFailure = lateFailure;
     if (s.synth || s.reading || s.failed) return;
+    // No soundfont at all is known at once: every song then fails as asked for.
+    std::FILE* f = std::fopen(soundFontPath, "rb");
+    if (!f) {
+        s.failed = true;
+        return;
+    }
+    std::fclose(f);
     s.reading = true;
     std::thread(read, std::string(soundFontPath), rate).detach();
-}
-
-bool usable() {
-    Synth& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return !s.failed && (s.synth || s.reading);
 }
 
 bool play(std::vector<uint8_t> bytes, int loops) {

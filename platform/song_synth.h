@@ -17,8 +17,6 @@ namespace platform::songsynth {
 // per process; later calls do nothing). lateFailure runs, on the reading
 // thread, when a song was waiting for a soundfont that could not be read.
 void prepare(const char* soundFontPath, int rate, void (*lateFailure)());
-// False once reading the soundfont has failed: no song can be played.
-bool usable();
 // Plays a whole, checked Standard MIDI File from its beginning, replacing
 // any song; loops is how many times it plays (-1: endless). False when the
 // synthesiser cannot take the song.
