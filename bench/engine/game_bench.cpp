@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -110,25 +111,41 @@ void run(
 // the meter's own period is in the figure). Off while CPU is measured.
 struct StallMeter {
     QTimer timer;
-    double last = 0, longest = 0;
+    double last = 0, lastCpu = 0, longest = 0, longestCpu = 0;
     StallMeter() {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const double n = nowUs();
-            longest = std::max(longest, n - last);
-            last = n;
-        });
+        QObject::connect(&timer, &QTimer::timeout, [this] { note(); });
+    }
+    // Also the UI thread's own CPU within the longest gap: a gap far longer
+    // than it waited for a processor or a lock, not for its own work.
+    static double threadCpuUs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+    }
+    void note() {
+        const double n = nowUs(), c = threadCpuUs();
+        if (n - last > longest) {
+            longest = n - last;
+            longestCpu = c - lastCpu;
+        }
+        last = n;
+        lastCpu = c;
     }
     void start() {
-        longest = 0;
+        longest = longestCpu = 0;
         last = nowUs();
+        lastCpu = threadCpuUs();
         timer.start();
     }
-    double stopMs() {
+    struct Stall {
+        double ms, cpuMs;
+    };
+    Stall stop() {
         timer.stop();
-        longest = std::max(longest, nowUs() - last);
-        return longest / 1e3;
+        note();
+        return {longest / 1e3, longestCpu / 1e3};
     }
 };
 
@@ -222,7 +239,7 @@ int main(int argc, char** argv) {
     s.ImageMouseDown(1);  // Start: level 1, stage 1, the first load
     s.ImageMouseUp(1);
     run(300);
-    const double startStall = stall.stopMs();
+    const StallMeter::Stall startStall = stall.stop();
     for (auto& p : probes) p.longestLoad = 0, p.loads = 0;
     game.TankMode = kOn;  // the enemy cars pass through: the game runs on without crashes
 
@@ -352,10 +369,10 @@ int main(int argc, char** argv) {
     }
     stall.start();
     crash();
-    const double crashStall = stall.stopMs();
+    const StallMeter::Stall crashStall = stall.stop();
 
     // --- level loads in the game-state tick, each with its song ----------
-    std::vector<double> levelStalls, stageStalls;
+    std::vector<StallMeter::Stall> levelStalls, stageStalls;
     for (int level = 2; level <= 7; ++level) {
         const uint32_t loads = s.vars.loadCount;
         game.CurrentLevel = static_cast<int16_t>(level);
@@ -364,7 +381,7 @@ int main(int argc, char** argv) {
         stall.start();
         run(3000, [&] { return s.vars.loadCount != loads; });
         run(300);
-        levelStalls.push_back(stall.stopMs());
+        levelStalls.push_back(stall.stop());
     }
     // --- stage loads, each as a tick would run it -------------------------
     std::vector<double> stageLoads;
@@ -377,7 +394,7 @@ int main(int argc, char** argv) {
             s.Load_Stage_Data();
             stageLoads.push_back(nowUs() - t0);
             run(300);
-            stageStalls.push_back(stall.stopMs());
+            stageStalls.push_back(stall.stop());
         }
 
     // --- song changes, the game paused: CPU of all threads over 0.5 s from
@@ -390,7 +407,8 @@ int main(int argc, char** argv) {
         run(2000);
         songRate = (cpuUs(RUSAGE_SELF) - c0) / (nowUs() - w0);
     }
-    std::vector<double> songCpu, songStart, songStalls;
+    std::vector<double> songCpu, songStart;
+    std::vector<StallMeter::Stall> songStalls;
     // Ten changes for CPU and start, then five more under the stall meter
     // (whose own wake-ups would count as CPU).
     for (int i = 0; i < 15; ++i) {
@@ -404,7 +422,7 @@ int main(int argc, char** argv) {
         const double started = (nowUs() - w0) / 1e3;
         run(500 - started);
         if (meter) {
-            songStalls.push_back(stall.stopMs());
+            songStalls.push_back(stall.stop());
             continue;
         }
         songStart.push_back(started);
@@ -417,12 +435,21 @@ int main(int argc, char** argv) {
     std::printf("  start after the request (ms)%6.1f  %6.1f\n", pct(songStart, 0.5),
                 pct(songStart, 1.0));
 
-    std::printf("\nlongest UI-thread stall (ms, 1 ms meter)   max\n");
-    std::printf("  Start (title song playing)           %6.1f\n", startStall);
-    std::printf("  level load (6, in the game-state tick) %4.1f\n", pct(levelStalls, 1.0));
-    std::printf("  stage load (6)                       %6.1f\n", pct(stageStalls, 1.0));
-    std::printf("  crash: explosion + restart           %6.1f\n", crashStall);
-    std::printf("  song change (5)                      %6.1f\n", pct(songStalls, 1.0));
+    auto longestOf = [](const std::vector<StallMeter::Stall>& v) {
+        StallMeter::Stall m{0, 0};
+        for (const auto& x : v)
+            if (x.ms > m.ms) m = x;
+        return m;
+    };
+    auto stallLine = [](const char* what, StallMeter::Stall st) {
+        std::printf("  %-38s %6.1f   %6.1f\n", what, st.ms, st.cpuMs);
+    };
+    std::printf("\nlongest UI-thread stall (ms, 1 ms meter)    wall   its UI CPU\n");
+    stallLine("Start (title song playing)", startStall);
+    stallLine("level load (6, in the game-state tick)", longestOf(levelStalls));
+    stallLine("stage load (6)", longestOf(stageStalls));
+    stallLine("crash: explosion + restart", crashStall);
+    stallLine("song change (5)", longestOf(songStalls));
     std::printf("\nloads after the first (ms)     loads  longest tick with a load\n");
     for (auto& p : probes)
         if (p.loads) std::printf("  %-22s %5d   %8.2f\n", p.name, p.loads, p.longestLoad / 1e3);
