@@ -5,6 +5,7 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
@@ -23,38 +24,34 @@ struct Buffer {
 };
 
 // One connection for every presenter of the process: the puts of one frame
-// (the track window and the radar) leave together in one flush, made once
-// the frame's handler yields, and one read collects what the server says of
-// both.
+// (the track window and the radar) leave together in one flush, made at the
+// put that completes a round of every presenter, or else before the event
+// loop next sleeps; one read collects what the server says of both.
 struct Connection {
     xcb_connection_t* c = nullptr;
     uint8_t completion = 0;  // the event code of ShmCompletion
     std::vector<Buffer*> buffers;
     int users = 0;
-    bool flushPending = false;
-    std::unique_ptr<QObject> ctx = std::make_unique<QObject>();  // receives the posted flush
+    int unflushed = 0;                                           // puts since the last flush
+    std::unique_ptr<QObject> ctx = std::make_unique<QObject>();  // for the event loop's signal
 
     ~Connection() {
         if (c) xcb_disconnect(c);
     }
 
     void flush() {
-        flushPending = false;
+        unflushed = 0;
         xcb_flush(c);
     }
 
-    // After the event handler that put the frame: the flush of all of it.
-    void flushSoon() {
-        if (flushPending) return;
-        flushPending = true;
-        QMetaObject::invokeMethod(
-            ctx.get(), [this] { flush(); }, Qt::QueuedConnection);
+    void afterPut() {
+        if (++unflushed >= users) flush();
     }
 
     // Notes every buffer the server has finished reading; with wait, blocks
     // until the given one is free.
     void collect(const Buffer* waitFor) {
-        if (waitFor && waitFor->busy && flushPending) flush();
+        if (waitFor && waitFor->busy && unflushed) flush();
         for (;;) {
             xcb_generic_event_t* e =
                 waitFor && waitFor->busy ? xcb_wait_for_event(c) : xcb_poll_for_event(c);
@@ -82,6 +79,13 @@ Connection* connectShared() {
         const xcb_query_extension_reply_t* shm = xcb_get_extension_data(conn->c, &xcb_shm_id);
         if (!shm || !shm->present) return nullptr;
         conn->completion = static_cast<uint8_t>(shm->first_event + XCB_SHM_COMPLETION);
+        // A put that no other followed leaves before the event loop sleeps.
+        if (auto* loop = QAbstractEventDispatcher::instance()) {
+            Connection* cn = conn.get();
+            QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, cn->ctx.get(), [cn] {
+                if (cn->unflushed) cn->flush();
+            });
+        }
         shared = conn.release();
     }
     ++shared->users;
@@ -215,7 +219,7 @@ void X11Presenter::present(const QImage& image, const QRect& rect) {
                       static_cast<int16_t>(r.top()), d.depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 1, b.seg,
                       0);
     b.busy = true;
-    d.conn->flushSoon();
+    d.conn->afterPut();
 }
 
 }  // namespace platform

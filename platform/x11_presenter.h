@@ -8,8 +8,7 @@
 // buffer and the server is asked to put it on the window, on a connection of
 // our own, without waiting: the server says when it has read the buffer, and
 // by the time the next frame needs it, it has long done so. The presenters
-// share that connection, and the puts of one frame leave in one flush once
-// the handler that drew them yields to the event loop.
+// share that connection, and the puts of one frame leave in one flush.
 
 #include <QImage>
 #include <QPoint>
