@@ -190,6 +190,7 @@ bool PictureBox::presentDirectly() {
         return false;
     }
     screen_ = area;
+    clipScreenArea();
     // The frame is composed straight into the memory the server reads: the
     // frame reaches the window with no copy of its own.
     X11Presenter* presenter = presenter_.get();
@@ -197,6 +198,34 @@ bool PictureBox::presentDirectly() {
                 [presenter] { presenter->waitUntilRead(); });
     placed_ = &owner();
     return true;
+}
+
+// A native window shows above every widget of its window: the part of the
+// box that a later sibling covers is cut from it, so what covers the box on
+// the Qt path covers it here too.
+void PictureBox::clipScreenArea() {
+    QWidget* parent = parentWidget();
+    if (!screen_ || !parent) return;
+    const QPoint origin = pos() + QPoint(borderWidth(), borderWidth());
+    QRegion shown(QRect(origin, QSize(Surface::width(), Surface::height())));
+    bool above = false;
+    for (QObject* o : parent->children()) {  // in stacking order, the topmost last
+        if (o == this) {
+            above = true;
+            continue;
+        }
+        auto* w = qobject_cast<QWidget*>(o);
+        if (above && w && !w->isWindow() && !w->isHidden()) shown -= w->geometry();
+    }
+    shown.translate(-origin);
+    const QRect bounds = shown.boundingRect();
+    if (shown.rectCount() == 1 && bounds.topLeft() == QPoint(0, 0)) {
+        screen_->clearMask();
+        screen_->resize(bounds.size());
+    } else {
+        screen_->resize(Surface::width(), Surface::height());
+        screen_->setMask(shown);
+    }
 }
 
 void PictureBox::present(const QRect& rect) {
@@ -241,6 +270,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 void PictureBox::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    clipScreenArea();  // the siblings are all there by now
     exposed();
 }
 

@@ -137,6 +137,7 @@ protected:
 private:
     friend class ScreenArea;
     void present(const QRect& rect);
+    void clipScreenArea();
     Surface* placed_ = nullptr;  // the store whose pixels live in the presenter's memory
 
     bool autoRedraw_ = false;

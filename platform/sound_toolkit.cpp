@@ -2,14 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -17,6 +14,7 @@
 
 #include "memory_block.h"
 #include "midi_file.h"
+#include "song_synth.h"
 
 namespace platform {
 
@@ -31,78 +29,13 @@ constexpr size_t kMostEffects = 64;
 constexpr uint8_t kDwdMagic[4] = {'D', 'W', 'D', 0x1A};
 constexpr Sint64 kLargestSong = 16 << 20;  // far beyond any song; guards the read
 
-// Loads songs into the mixer away from the UI thread. Reading a MIDI song
-// into the mixer makes the synthesizer read its whole soundfont (tens of
-// milliseconds), which would stall the game's tick at every level load; the
-// song is checked on the caller's thread and handed over here, and this
-// thread starts it as soon as it is loaded unless the caller has stopped or
-// replaced it meanwhile. Songs the mixer is done with are freed here too.
-class SongLoader {
-public:
-    ~SongLoader() { stop(); }
-
-    // The song to start next; replaces one not yet started.
-    void load(std::vector<uint8_t> bytes, int loops, uint64_t generation) {
-        start();
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        request_ = Request{std::move(bytes), loops, generation, true};
-        wake_.notify_one();
-    }
-    // A song the mixer has stopped playing, to be freed.
-    void discard(Mix_Music* music) {
-        if (!music) return;
-        start();
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        toFree_.push_back(music);
-        wake_.notify_one();
-    }
-    // Waits for the work in hand; the thread ends.
-    void stop() {
-        {
-            std::lock_guard<std::mutex> lock(queueMutex_);
-            if (!thread_.joinable()) return;
-            quit_ = true;
-            wake_.notify_one();
-        }
-        thread_.join();
-        quit_ = false;
-    }
-
-private:
-    struct Request {
-        std::vector<uint8_t> bytes;
-        int loops = 0;
-        uint64_t generation = 0;
-        bool pending = false;
-    };
-
-    void start() {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-    }
-    void run();
-
-    std::mutex queueMutex_;
-    std::condition_variable wake_;
-    Request request_;
-    std::deque<Mix_Music*> toFree_;
-    bool quit_ = false;
-    std::thread thread_;
-};
-
 struct Toolkit {
     bool open = false;
     bool silent = false;  // opened with no device: plays are accepted and heard nowhere
-    int16_t lastError = 0;
-    std::vector<Mix_Chunk*> chunks;     // per mixer channel, the chunk of its latest play
-    std::vector<int16_t> channelSound;  // per mixer channel, the sound number of that play
+    std::atomic<int16_t> lastError = 0;  // also set by the soundfont's reader
+    std::vector<Mix_Chunk*> chunks;      // per mixer channel, the chunk of its latest play
+    std::vector<int16_t> channelSound;   // per mixer channel, the sound number of that play
     int16_t nextSound = 1;
-    // The song state, shared with the song loader's thread.
-    std::mutex songMutex;
-    Mix_Music* music = nullptr;
-    uint64_t songGeneration = 0;  // one more at every start or stop of a song
-    bool songPending = false;     // handed to the loader, not yet playing
-    SongLoader loader;
     std::optional<soundtest::Detection> injectedDetection;
     int16_t injectedInitFailure = 0;
     IdealRecord lastIdeal;
@@ -245,58 +178,16 @@ void freeChunks() {
     for (int16_t& n : kit().channelSound) n = 0;
 }
 
-// Stops the song playing or being loaded; the loader frees it.
 void stopSong() {
-    Toolkit& t = kit();
-    Mix_Music* old = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(t.songMutex);
-        ++t.songGeneration;
-        t.songPending = false;
-        if (t.music) Mix_HaltMusic();
-        old = std::exchange(t.music, nullptr);
-    }
-    t.loader.discard(old);
+    songsynth::stop();
 }
 
-void SongLoader::run() {
-    for (;;) {
-        Request job;
-        std::deque<Mix_Music*> done;
-        {
-            std::unique_lock<std::mutex> lock(queueMutex_);
-            wake_.wait(lock, [this] { return quit_ || request_.pending || !toFree_.empty(); });
-            done.swap(toFree_);
-            if (quit_)
-                request_ = Request{};  // the toolkit closes: nothing more starts
-            else if (request_.pending)
-                job = std::exchange(request_, Request{});
-        }
-        for (Mix_Music* m : done) Mix_FreeMusic(m);
-        // A song's synthesizer holds its own copy of the soundfont: what it
-        // freed goes back to the system, not into this thread's heap.
-        if (!done.empty()) malloc_trim(0);
-        if (!job.pending) {
-            std::lock_guard<std::mutex> lock(queueMutex_);
-            if (quit_ && toFree_.empty()) return;
-            continue;
-        }
-        SDL_RWops* mem = SDL_RWFromConstMem(job.bytes.data(), static_cast<int>(job.bytes.size()));
-        Mix_Music* music = mem ? Mix_LoadMUSType_RW(mem, MUS_MID, SDL_TRUE) : nullptr;
-        Toolkit& t = kit();
-        std::lock_guard<std::mutex> lock(t.songMutex);
-        if (job.generation != t.songGeneration) {  // stopped or replaced meanwhile
-            if (music) Mix_FreeMusic(music);
-            continue;
-        }
-        t.songPending = false;
-        if (!music || Mix_PlayMusic(music, job.loops) != 0) {
-            if (music) Mix_FreeMusic(music);
-            t.lastError = dws_M_BADMPLAY;
-            continue;
-        }
-        t.music = music;
-    }
+void songFailedLate() {
+    kit().lastError = dws_M_BADMPLAY;
+}
+
+void SDLCALL renderSong(void*, Uint8* stream, int len) {
+    songsynth::render(stream, len);
 }
 
 // 0 when the bytes are a song the mixer may be given, else the error.
@@ -362,16 +253,16 @@ int16_t dws_Init(DetectRecord& /*detect*/, IdealRecord& ideal) {
         return -1;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(dws_NOTSUPPORTED);
-    Mix_SetSoundFonts(kSoundFontPath);
-    Mix_Init(MIX_INIT_MID);
     // No format changes allowed: SDL converts to the device, the images stay as they are.
     if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16LSB, kMixChannels, kMixChunkSamples, nullptr, 0) !=
         0) {
-        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(dws_RESOURCEINUSE);
     }
     Mix_AllocateChannels(effects);
+    // Songs play through the process's one synthesiser, read once.
+    songsynth::prepare(kSoundFontPath, kMixRate, songFailedLate);
+    Mix_HookMusic(renderSong, nullptr);
     t.open = true;
     t.silent = false;
     return -1;
@@ -385,9 +276,8 @@ int16_t dws_Kill() {
         Mix_HaltChannel(-1);
         freeChunks();
         stopSong();
-        t.loader.stop();  // a song being loaded is dropped, every stopped one freed
+        Mix_HookMusic(nullptr, nullptr);
         Mix_CloseAudio();
-        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     t.chunks.clear();
@@ -512,15 +402,10 @@ int16_t dws_MPlay(MPlayRecord& play) {
     }
     SDL_RWclose(file);
     if (int16_t err = checkSong(bytes)) return fail(err);
-    // No MIDI player in the mixer (no soundfont): no song can be played.
-    if (!Mix_HasMusicDecoder("MIDI")) return fail(dws_M_BADMPLAY);
-    // The mixer plays count 1 and 0 once alike, -1 without end.
+    // Count 0 plays without end, any other that many times.
     const int loops = play.Count == 0 ? -1 : play.Count;
-    {
-        std::lock_guard<std::mutex> lock(t.songMutex);
-        t.songPending = true;
-        t.loader.load(std::move(bytes), loops, t.songGeneration);
-    }
+    // No soundfont: no song can be played.
+    if (!songsynth::play(std::move(bytes), loops)) return fail(dws_M_BADMPLAY);
     return -1;
 }
 
@@ -562,19 +447,20 @@ int playingEffects() {
 bool songPlaying() {
     Toolkit& t = kit();
     if (!t.open || t.silent) return false;
-    std::lock_guard<std::mutex> lock(t.songMutex);
-    return t.songPending || (t.music && Mix_PlayingMusic());
+    return songsynth::playing();
+}
+
+int64_t songFramesRendered() {
+    return songsynth::framesOfSong();
+}
+
+int soundFontReads() {
+    return songsynth::soundFontReads();
 }
 
 void waitForSong() {
-    Toolkit& t = kit();
-    for (int i = 0; i < 2000; ++i) {
-        {
-            std::lock_guard<std::mutex> lock(t.songMutex);
-            if (!t.songPending) return;
-        }
+    for (int i = 0; i < 2000 && songsynth::waiting(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
 }
 
 void reset() {

@@ -132,6 +132,10 @@ int playingEffects();
 bool songPlaying();
 // Waits (up to 10 s) until a started song has been loaded and plays, or failed.
 void waitForSong();
+// Frames of the current song rendered into the mixer so far.
+int64_t songFramesRendered();
+// How often this process has read the General MIDI soundfont.
+int soundFontReads();
 // Closes the toolkit, forgets injections and the last error.
 void reset();
 }  // namespace soundtest

@@ -1,9 +1,13 @@
 #include "timers.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
@@ -47,7 +51,6 @@ struct GameTimer::Impl {
     GameTimer* owner;
     int64_t due = 0;
     uint64_t seq = 0;
-    std::unique_ptr<QTimer> qt;
     std::unique_ptr<QObject> ctx;  // receiver of the posted Timer events
 
     explicit Impl(GameTimer* o) : owner(o) {}
@@ -57,24 +60,22 @@ struct GameTimer::Impl {
         seq = state().nextSeq++;
     }
 
-    // Real time: a precise QTimer posts the Timer event, so the handler runs
-    // from the event queue and the QTimer stays free to fire again while the
-    // handler yields (the old control re-entered the same way).
-    void startReal() {
-        if (!qt) {
-            qt = std::make_unique<QTimer>();
-            ctx = std::make_unique<QObject>();
-            qt->setTimerType(Qt::PreciseTimer);
-            QObject::connect(qt.get(), &QTimer::timeout, ctx.get(), [this] {
-                QMetaObject::invokeMethod(
-                    ctx.get(), [this] { owner->fire(); }, Qt::QueuedConnection);
-            });
-        }
-        qt->start(std::max(owner->intervalMs_, 1));
+    // Real time: a timer file of the kernel falls due at the deadline
+    // itself and wakes the event loop (whose own timers wake only at whole
+    // milliseconds after theirs); its handler posts the Timer event, so the
+    // game's handler runs from the event queue and the timer stays free to
+    // fall due again while that handler yields (the old control re-entered
+    // the same way). One event waits in the queue at most: a period missed
+    // meanwhile is not made up.
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+    bool posted = false;
+    ~Impl() {
+        notifier.reset();
+        if (fd >= 0) close(fd);
     }
-    void stopReal() {
-        if (qt) qt->stop();
-    }
+    void startReal();
+    void stopReal();
 
     void restart() {
         if (state().virtualMode) {
@@ -85,6 +86,41 @@ struct GameTimer::Impl {
         }
     }
 };
+
+void GameTimer::Impl::startReal() {
+    if (fd < 0) {
+        fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd < 0) return;  // no timer files: the timer stays silent
+        ctx = std::make_unique<QObject>();
+        notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, ctx.get(), [this] {
+            uint64_t expirations = 0;
+            if (read(fd, &expirations, sizeof expirations) <= 0 || posted) return;
+            posted = true;
+            QMetaObject::invokeMethod(
+                ctx.get(),
+                [this] {
+                    posted = false;
+                    owner->fire();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    const int ms = std::max(owner->intervalMs_, 1);
+    itimerspec period{};
+    period.it_interval.tv_sec = ms / 1000;
+    period.it_interval.tv_nsec = (ms % 1000) * 1000000L;
+    period.it_value = period.it_interval;  // the first deadline one period from now
+    timerfd_settime(fd, 0, &period, nullptr);
+}
+
+void GameTimer::Impl::stopReal() {
+    if (fd < 0) return;
+    const itimerspec off{};
+    timerfd_settime(fd, 0, &off, nullptr);
+    uint64_t expirations = 0;
+    [[maybe_unused]] const auto drained = read(fd, &expirations, sizeof expirations);
+}
 
 GameTimer::GameTimer() : impl_(std::make_unique<Impl>(this)) {
     state().timers.push_back(impl_.get());

@@ -5,58 +5,122 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
-struct X11Presenter::Impl {
-    struct Buffer {
-        xcb_shm_seg_t seg = 0;
-        uint8_t* addr = nullptr;
-        bool busy = false;  // handed to the server, not yet read
-    };
+namespace {
 
+struct Buffer {
+    xcb_shm_seg_t seg = 0;
+    uint8_t* addr = nullptr;
+    bool busy = false;  // handed to the server, not yet read
+};
+
+// One connection for every presenter of the process: the puts of one frame
+// (the track window and the radar) leave together in one flush, made at the
+// put that completes a round of every presenter, or else before the event
+// loop next sleeps; one read collects what the server says of both.
+struct Connection {
     xcb_connection_t* c = nullptr;
-    xcb_window_t window = 0;
-    xcb_gcontext_t gc = 0;
-    uint8_t depth = 0;
     uint8_t completion = 0;  // the event code of ShmCompletion
-    int width = 0, height = 0;
-    // One buffer: the server has read it long before the next frame, and
-    // only when it has fallen a whole frame behind does a frame wait for it.
-    Buffer buffers[1];
-    int next = 0;
+    std::vector<Buffer*> buffers;
+    int users = 0;
+    int unflushed = 0;                                           // puts since the last flush
+    std::unique_ptr<QObject> ctx = std::make_unique<QObject>();  // for the event loop's signal
 
-    ~Impl() {
-        if (!c) return;
-        for (Buffer& b : buffers) {
-            if (b.seg) xcb_shm_detach(c, b.seg);
-            if (b.addr) shmdt(b.addr);
-        }
-        if (gc) xcb_free_gc(c, gc);
-        xcb_disconnect(c);
+    ~Connection() {
+        if (c) xcb_disconnect(c);
+    }
+
+    void flush() {
+        unflushed = 0;
+        xcb_flush(c);
+    }
+
+    void afterPut() {
+        if (++unflushed >= users) flush();
     }
 
     // Notes every buffer the server has finished reading; with wait, blocks
     // until the given one is free.
     void collect(const Buffer* waitFor) {
+        if (waitFor && waitFor->busy && unflushed) flush();
         for (;;) {
             xcb_generic_event_t* e =
                 waitFor && waitFor->busy ? xcb_wait_for_event(c) : xcb_poll_for_event(c);
             if (!e) return;  // none pending, or the connection broke
             if (e->response_type == 0) {
                 // A put that failed (the window went away): nothing is read.
-                for (Buffer& b : buffers) b.busy = false;
+                for (Buffer* b : buffers) b->busy = false;
             } else if ((e->response_type & 0x7F) == completion) {
                 const auto* done = reinterpret_cast<xcb_shm_completion_event_t*>(e);
-                for (Buffer& b : buffers)
-                    if (b.seg == done->shmseg) b.busy = false;
+                for (Buffer* b : buffers)
+                    if (b->seg == done->shmseg) b->busy = false;
             }
             std::free(e);
         }
+    }
+};
+
+Connection* shared = nullptr;
+
+Connection* connectShared() {
+    if (!shared) {
+        auto conn = std::make_unique<Connection>();
+        conn->c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(conn->c)) return nullptr;
+        const xcb_query_extension_reply_t* shm = xcb_get_extension_data(conn->c, &xcb_shm_id);
+        if (!shm || !shm->present) return nullptr;
+        conn->completion = static_cast<uint8_t>(shm->first_event + XCB_SHM_COMPLETION);
+        // A put that no other followed leaves before the event loop sleeps.
+        if (auto* loop = QAbstractEventDispatcher::instance()) {
+            Connection* cn = conn.get();
+            QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, cn->ctx.get(), [cn] {
+                if (cn->unflushed) cn->flush();
+            });
+        }
+        shared = conn.release();
+    }
+    ++shared->users;
+    return shared;
+}
+
+void disconnectShared(Connection* conn) {
+    if (conn && --conn->users == 0) {
+        delete conn;
+        shared = nullptr;
+    }
+}
+
+}  // namespace
+
+struct X11Presenter::Impl {
+    Connection* conn = nullptr;
+    xcb_connection_t* c = nullptr;
+    xcb_window_t window = 0;
+    xcb_gcontext_t gc = 0;
+    uint8_t depth = 0;
+    int width = 0, height = 0;
+    // One buffer: the server has read it long before the next frame, and
+    // only when it has fallen a whole frame behind does a frame wait for it.
+    Buffer buffer;
+
+    ~Impl() {
+        if (!conn) return;
+        auto& list = conn->buffers;
+        list.erase(std::remove(list.begin(), list.end(), &buffer), list.end());
+        if (buffer.seg) xcb_shm_detach(c, buffer.seg);
+        if (buffer.addr) shmdt(buffer.addr);
+        if (gc) xcb_free_gc(c, gc);
+        xcb_flush(c);
+        disconnectShared(conn);
     }
 
     bool attach(Buffer& b) {
@@ -74,6 +138,7 @@ struct X11Presenter::Impl {
             b.seg = 0;
             return false;
         }
+        conn->buffers.push_back(&b);
         return true;
     }
 };
@@ -85,15 +150,12 @@ std::unique_ptr<X11Presenter> X11Presenter::create(unsigned long window, int wid
     if (QGuiApplication::platformName() != QLatin1String("xcb") || width <= 0 || height <= 0)
         return nullptr;
     auto d = std::make_unique<Impl>();
-    d->c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(d->c)) return nullptr;
+    d->conn = connectShared();
+    if (!d->conn) return nullptr;
+    d->c = d->conn->c;
     d->window = static_cast<xcb_window_t>(window);
     d->width = width;
     d->height = height;
-
-    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(d->c, &xcb_shm_id);
-    if (!shm || !shm->present) return nullptr;
-    d->completion = static_cast<uint8_t>(shm->first_event + XCB_SHM_COMPLETION);
 
     // The window's pixels must be what a 32-bit QImage holds: 24-bit true
     // colour, 32 bits a pixel, least significant byte first.
@@ -120,13 +182,12 @@ std::unique_ptr<X11Presenter> X11Presenter::create(unsigned long window, int wid
     d->gc = xcb_generate_id(d->c);
     const uint32_t noExposures = 0;
     xcb_create_gc(d->c, d->gc, d->window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-    for (auto& b : d->buffers)
-        if (!d->attach(b)) return nullptr;
+    if (!d->attach(d->buffer)) return nullptr;
     return std::unique_ptr<X11Presenter>(new X11Presenter(std::move(d)));
 }
 
 uchar* X11Presenter::memory() const {
-    return impl_->buffers[0].addr;
+    return impl_->buffer.addr;
 }
 
 qsizetype X11Presenter::bytesPerLine() const {
@@ -135,19 +196,17 @@ qsizetype X11Presenter::bytesPerLine() const {
 
 void X11Presenter::waitUntilRead() {
     Impl& d = *impl_;
-    if (!d.buffers[0].busy || xcb_connection_has_error(d.c)) return;
-    d.collect(nullptr);
-    d.collect(&d.buffers[0]);
+    if (!d.buffer.busy || xcb_connection_has_error(d.c)) return;
+    d.conn->collect(&d.buffer);
 }
 
 void X11Presenter::present(const QImage& image, const QRect& rect) {
     Impl& d = *impl_;
     const QRect r = rect & image.rect() & QRect(0, 0, d.width, d.height);
     if (r.isEmpty() || image.depth() != 32 || xcb_connection_has_error(d.c)) return;
-    d.collect(nullptr);
-    Impl::Buffer& b = d.buffers[d.next];
-    d.collect(&b);       // at once unless the server is a frame behind
-    if (b.busy) return;  // the connection broke
+    Buffer& b = d.buffer;
+    if (b.busy) d.conn->collect(&b);  // at once unless the server is a frame behind
+    if (b.busy) return;               // the connection broke
     const size_t stride = static_cast<size_t>(d.width) * 4;
     if (image.constBits() != b.addr || static_cast<size_t>(image.bytesPerLine()) != stride)
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -159,9 +218,8 @@ void X11Presenter::present(const QImage& image, const QRect& rect) {
                       static_cast<uint16_t>(r.height()), static_cast<int16_t>(r.left()),
                       static_cast<int16_t>(r.top()), d.depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 1, b.seg,
                       0);
-    xcb_flush(d.c);
     b.busy = true;
-    d.next = (d.next + 1) % static_cast<int>(std::size(d.buffers));
+    d.conn->afterPut();
 }
 
 }  // namespace platform

@@ -7,7 +7,8 @@
 // for a reply from the X server. Here the picture goes into a shared memory
 // buffer and the server is asked to put it on the window, on a connection of
 // our own, without waiting: the server says when it has read the buffer, and
-// by the time the next frame needs it, it has long done so.
+// by the time the next frame needs it, it has long done so. The presenters
+// share that connection, and the puts of one frame leave in one flush.
 
 #include <QImage>
 #include <QPoint>

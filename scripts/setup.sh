@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev libgl-dev
-  libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont libxcb1-dev libxcb-shm0-dev
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libxcb1-dev libxcb-shm0-dev
   fonts-liberation fonts-dejavu-core fonts-inter
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-apps x11-utils alsa-utils sox openbox

@@ -6,20 +6,27 @@
 //
 // Prints, each measured in this one run:
 // - frames: the render tick (composition, the paint onto the window, the
-//   hand-over to the X server) against a pair of 500 x 400 x 32-bit memcpys;
+//   hand-over to the X server) against a pair of 500 x 400 x 32-bit memcpys,
+//   cold (after the same 15 ms of other work) and warm (at once again);
 // - timers: every timer's intervals and its handler's time, p50 and p99,
 //   against nominal, during a running game;
-// - CPU of the process (and of the UI thread) during a game, an explosion and
-//   a stage end's fuel count;
+// - CPU of the process (all threads) and of the UI thread during a game, a
+//   crash window and a stage end's fuel count, each with the song restarted;
+// - song changes: CPU of all threads per change and the time until the new
+//   song's first samples reach the mixer;
+// - the longest UI-thread stall (time without handling events) at Start, at
+//   each level and stage load, at a crash and at a song change;
 // - the longest game-state and player-car tick at each load after the first.
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +38,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "platform/sound_toolkit.h"
 
 using namespace vindrel;
 
@@ -98,6 +106,49 @@ void run(
     while (nowUs() < end && !done()) platform::WaitEvents(10);
 }
 
+// The longest time the UI thread handled no event: a 1 ms timer on it notes
+// the longest gap between its ticks (a handler that yields handles events;
+// the meter's own period is in the figure). Off while CPU is measured.
+struct StallMeter {
+    QTimer timer;
+    double last = 0, lastCpu = 0, longest = 0, longestCpu = 0;
+    StallMeter() {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] { note(); });
+    }
+    // Also the UI thread's own CPU within the longest gap: a gap far longer
+    // than it waited for a processor or a lock, not for its own work.
+    static double threadCpuUs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+    }
+    void note() {
+        const double n = nowUs(), c = threadCpuUs();
+        if (n - last > longest) {
+            longest = n - last;
+            longestCpu = c - lastCpu;
+        }
+        last = n;
+        lastCpu = c;
+    }
+    void start() {
+        longest = longestCpu = 0;
+        last = nowUs();
+        lastCpu = threadCpuUs();
+        timer.start();
+    }
+    struct Stall {
+        double ms, cpuMs;
+    };
+    Stall stop() {
+        timer.stop();
+        note();
+        return {longest / 1e3, longestCpu / 1e3};
+    }
+};
+
 struct Probe {
     const char* name;
     platform::GameTimer* timer;
@@ -162,17 +213,13 @@ int main(int argc, char** argv) {
     bool record = false;
     for (auto& p : probes) {
         p.timer->onTimer = [&p, &s, &record] {
-            const CpuSpan span;
             const double t0 = nowUs();
             const uint32_t loads = s.vars.loadCount;
             p.handler();
             const double t1 = nowUs();
-            // The explosion and a stage end's fuel count run inside a tick:
-            // its CPU use is the process's over that tick.
-            if (t1 - t0 > 1e6) {
-                span.print(p.timer == &s.Hitime2 ? "stage end: fuel count + next stage"
-                                                 : "crash: explosion + stage restart");
-            } else if (s.vars.loadCount != loads) {
+            // The explosion and a stage end's fuel count run inside a tick,
+            // with their load at the end: only plain loads count here.
+            if (t1 - t0 <= 1e6 && s.vars.loadCount != loads) {
                 p.longestLoad = std::max(p.longestLoad, t1 - t0);
                 ++p.loads;
             }
@@ -184,7 +231,15 @@ int main(int argc, char** argv) {
     }
 
     std::printf("load at start: %s", loadAverage().c_str());
-    s.init_game();  // level 1, stage 1: the first load
+    StallMeter stall;
+    // The title's song plays, as it does when the player presses Start.
+    PlaySong(platform::joinPath(platform::appPath(), "\\intro_vd.mid"), 0);
+    run(1000);
+    stall.start();
+    s.ImageMouseDown(1);  // Start: level 1, stage 1, the first load
+    s.ImageMouseUp(1);
+    run(300);
+    const StallMeter::Stall startStall = stall.stop();
     for (auto& p : probes) p.longestLoad = 0, p.loads = 0;
     game.TankMode = kOn;  // the enemy cars pass through: the game runs on without crashes
 
@@ -217,10 +272,13 @@ int main(int argc, char** argv) {
     s.Hitime1.setEnabled(false);
     const double mp = pct(pair, 0.5), warm = pct(warmPair, 0.5);
     std::printf("\nframes (%zu render ticks at 30 ms, xcb)\n", tick.size());
-    std::printf("  memcpy pair 2 x 800000 B    p50 %7.1f us   (at once again, warm: %.1f us)\n", mp,
-                warm);
-    std::printf("  render tick                p50 %7.1f us  = %4.2f x memcpy pair   p99 %7.1f us\n",
-                pct(tick, 0.5), pct(tick, 0.5) / mp, pct(tick, 0.99));
+    std::printf(
+        "  memcpy pair 2 x 800000 B   cold p50 %7.1f us   warm (at once again) p50 %7.1f us\n", mp,
+        warm);
+    std::printf(
+        "  render tick                p50 %7.1f us  = %4.2f x cold pair  = %4.2f x warm pair"
+        "   p99 %7.1f us\n",
+        pct(tick, 0.5), pct(tick, 0.5) / mp, pct(tick, 0.5) / warm, pct(tick, 0.99));
     // The parts of a frame one by one: the composition off screen, the
     // hand-over of the frame to the window, the yield that ends a frame.
     {
@@ -283,16 +341,22 @@ int main(int argc, char** argv) {
     }
     std::printf("  (enemy interval of the stage: %d ms)\n\n", game.EnemyInterval);
 
-    // --- an explosion: the crash runs in the game-state tick -------------
-    {
+    // --- a crash: the explosion runs in the game-state tick, then the stage
+    // restarts with its song; CPU up to 0.5 s after the restart ------------
+    auto crash = [&] {
         const uint32_t loads = s.vars.loadCount;
         game.CarCrashed = kOn;
         run(8000, [&] { return s.vars.loadCount != loads; });
+        run(500);
+    };
+    {
+        CpuSpan span;
+        crash();
+        span.print("crash window + restarted song");
     }
-    run(500);
-
     // --- a stage end: the next player-car tick takes the last flag --------
     {
+        CpuSpan span;
         const uint32_t loads = s.vars.loadCount;
         game.FuelLevel = 109;
         game.FlagsLeft = 1;
@@ -300,17 +364,24 @@ int main(int argc, char** argv) {
         game.FlagList[0] = {s.vars.CurrentX, s.vars.CurrentY, 0, 0};
         s.vars.LastCellX = static_cast<int16_t>(s.vars.CurrentX + 1);
         run(8000, [&] { return s.vars.loadCount != loads; });
+        run(500);
+        span.print("fuel count + next stage + its song");
     }
-    run(500);
+    stall.start();
+    crash();
+    const StallMeter::Stall crashStall = stall.stop();
 
     // --- level loads in the game-state tick, each with its song ----------
+    std::vector<StallMeter::Stall> levelStalls, stageStalls;
     for (int level = 2; level <= 7; ++level) {
         const uint32_t loads = s.vars.loadCount;
         game.CurrentLevel = static_cast<int16_t>(level);
         game.CurrentStage = 1;
         game.LevelPending = kOn;
+        stall.start();
         run(3000, [&] { return s.vars.loadCount != loads; });
         run(300);
+        levelStalls.push_back(stall.stop());
     }
     // --- stage loads, each as a tick would run it -------------------------
     std::vector<double> stageLoads;
@@ -318,11 +389,67 @@ int main(int argc, char** argv) {
         for (int level = 1; level <= 2; ++level) {
             game.CurrentLevel = static_cast<int16_t>(level);
             game.CurrentStage = static_cast<int16_t>(stage);
+            stall.start();
             const double t0 = nowUs();
             s.Load_Stage_Data();
             stageLoads.push_back(nowUs() - t0);
             run(300);
+            stageStalls.push_back(stall.stop());
         }
+
+    // --- song changes, the game paused: CPU of all threads over 0.5 s from
+    // the change, less what 0.5 s of the playing song costs ----------------
+    s.pause_game();
+    run(500);
+    double songRate = 0;  // CPU per us of a song playing on
+    {
+        const double w0 = nowUs(), c0 = cpuUs(RUSAGE_SELF);
+        run(2000);
+        songRate = (cpuUs(RUSAGE_SELF) - c0) / (nowUs() - w0);
+    }
+    std::vector<double> songCpu, songStart;
+    std::vector<StallMeter::Stall> songStalls;
+    // Ten changes for CPU and start, then five more under the stall meter
+    // (whose own wake-ups would count as CPU).
+    for (int i = 0; i < 15; ++i) {
+        const bool meter = i >= 10;
+        const char* song = i % 2 ? "\\madman.mid" : "\\episode.mid";
+        if (meter) stall.start();
+        const double w0 = nowUs(), c0 = cpuUs(RUSAGE_SELF);
+        PlaySong(platform::joinPath(platform::appPath(), song), 0);
+        while (platform::soundtest::songFramesRendered() == 0 && nowUs() - w0 < 2e6)
+            platform::WaitEvents(1);
+        const double started = (nowUs() - w0) / 1e3;
+        run(500 - started);
+        if (meter) {
+            songStalls.push_back(stall.stop());
+            continue;
+        }
+        songStart.push_back(started);
+        songCpu.push_back((cpuUs(RUSAGE_SELF) - c0 - songRate * (nowUs() - w0)) / 1e3);
+    }
+    std::printf("\nsong changes (%zu, game paused)   p50     max\n", songCpu.size());
+    std::printf(
+        "  CPU of all threads (ms)     %6.2f  %6.2f   (a song playing on: %.1f %% of a core)\n",
+        pct(songCpu, 0.5), pct(songCpu, 1.0), songRate * 100);
+    std::printf("  start after the request (ms)%6.1f  %6.1f\n", pct(songStart, 0.5),
+                pct(songStart, 1.0));
+
+    auto longestOf = [](const std::vector<StallMeter::Stall>& v) {
+        StallMeter::Stall m{0, 0};
+        for (const auto& x : v)
+            if (x.ms > m.ms) m = x;
+        return m;
+    };
+    auto stallLine = [](const char* what, StallMeter::Stall st) {
+        std::printf("  %-38s %6.1f   %6.1f\n", what, st.ms, st.cpuMs);
+    };
+    std::printf("\nlongest UI-thread stall (ms, 1 ms meter)    wall   its UI CPU\n");
+    stallLine("Start (title song playing)", startStall);
+    stallLine("level load (6, in the game-state tick)", longestOf(levelStalls));
+    stallLine("stage load (6)", longestOf(stageStalls));
+    stallLine("crash: explosion + restart", crashStall);
+    stallLine("song change (5)", longestOf(songStalls));
     std::printf("\nloads after the first (ms)     loads  longest tick with a load\n");
     for (auto& p : probes)
         if (p.loads) std::printf("  %-22s %5d   %8.2f\n", p.name, p.loads, p.longestLoad / 1e3);

@@ -49,6 +49,9 @@ Main_Screen::~Main_Screen() = default;
 
 void Main_Screen::buildControls() {
     SpriteForm& sf = sprite_form();
+    // The whole-track picture (4.8 MB) is made with the window, not by the
+    // first level load inside the Start button's handler.
+    Entire_Track();
     const QCursor noDrop(Qt::ForbiddenCursor);
 
     Picture1 = new platform::PictureBox(this, 0, 0, kViewWidth, kViewHeight, 2);

@@ -61,7 +61,7 @@ answer_box() {  # waits for a box titled $1 (not the playing screen) and presses
 }
 
 # The status strip on the screen (client 0,400, clipped by the window; its top
-# two rows pass under the right panel) against the probe's drawing of the
+# two rows pass under the right panel, checked on their own below) against the probe's drawing of the
 # strip with level $1 and stage $2.
 strip_shows() {
   local w=$((WIDTH < 644 ? WIDTH : 644)) h=$((HEIGHT - 402 < 62 ? HEIGHT - 402 : 62))
@@ -82,6 +82,15 @@ wait_until '[ "$(pixel $((X + 250)) $((Y + 200)))" != "$title_pixel" ]' ||
   fail "Start Game did not start a game"
 # The comparison itself is checked first, on the strip of level 1, stage 1.
 wait_until 'strip_shows 1 1' || fail "the status strip does not show level 1, stage 1"
+# The strip lies over the track window's bottom rows: its top two rows show
+# above the track (client x 0..503, y 400..401), whichever way frames go.
+strip_top_rows_shown() {
+  "$probe" 1 1 "$work/expected.png" >/dev/null 2>&1 || return 1
+  import -window root -crop "504x2+${X}+$((Y + 400))" +repage "PNG24:$work/top.png" 2>/dev/null
+  convert "$work/expected.png" -crop "504x2+0+0" +repage "PNG24:$work/top-expected.png"
+  [ "$(compare -metric AE "$work/top.png" "$work/top-expected.png" null: 2>&1)" = 0 ]
+}
+wait_until strip_top_rows_shown || fail "the track window covers the status strip's top rows"
 
 focus "$play_win"
 xdotool key F6

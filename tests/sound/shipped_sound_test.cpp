@@ -1,6 +1,8 @@
 // The effects and songs built into the game's folder load and start the way
 // the start-up and the levels use them.
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "platform/sound_toolkit.h"
@@ -63,6 +65,46 @@ TEST_F(ShippedSoundTest, ClosingWhileASongLoadsStartsNothingAndTheNextOpeningPla
     platform::soundtest::waitForSong();
     EXPECT_TRUE(platform::soundtest::songPlaying());
     EXPECT_TRUE(boxes.empty());
+    CloseSound();
+}
+
+int threadsOfThisProcess() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Every level load and crash restart asks for a song: the synthesiser and
+// its soundfont stay from the first opening of the toolkit to the end of the
+// process, through closing and opening again.
+TEST_F(ShippedSoundTest, TheSoundfontIsReadOnceForEverySongOfTheProcess) {
+    OpenSound();
+    for (const char* song : {"\\episode.mid", "\\madman.mid", "\\target.mid", "\\episode.mid"}) {
+        PlaySong(platform::joinPath(VD_GAME_DIR, song), 0);
+        platform::soundtest::waitForSong();
+        EXPECT_TRUE(platform::soundtest::songPlaying()) << song;
+    }
+    CloseSound();
+    OpenSound();
+    PlaySong(platform::joinPath(VD_GAME_DIR, "\\bonus.mid"), 0);
+    platform::soundtest::waitForSong();
+    EXPECT_TRUE(platform::soundtest::songPlaying());
+    EXPECT_EQ(platform::soundtest::soundFontReads(), 1);
+    EXPECT_TRUE(boxes.empty());
+    CloseSound();
+}
+
+// Songs leave no team of threads behind: the mixer's own thread and at most
+// one of the synthesiser's while it reads the soundfont.
+TEST_F(ShippedSoundTest, SongChangesLeaveAtMostTwoMoreThreadsThanTheMixersOwn) {
+    const int before = threadsOfThisProcess();
+    OpenSound();
+    for (const char* song : {"\\episode.mid", "\\fishbut.mid", "\\what_a.mid"}) {
+        PlaySong(platform::joinPath(VD_GAME_DIR, song), 0);
+        platform::soundtest::waitForSong();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // a song read late would show
+    EXPECT_LE(threadsOfThisProcess() - before, 3);
+    EXPECT_TRUE(platform::soundtest::songPlaying());
     CloseSound();
 }
 
