@@ -7,6 +7,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -34,8 +35,10 @@ struct Connection {
     int users = 0;
     int unflushed = 0;                                           // puts since the last flush
     std::unique_ptr<QObject> ctx = std::make_unique<QObject>();  // for the event loop's signal
+    std::unique_ptr<QSocketNotifier> reader;
 
     ~Connection() {
+        reader.reset();  // before the socket closes
         if (c) xcb_disconnect(c);
     }
 
@@ -84,6 +87,16 @@ Connection* connectShared() {
             Connection* cn = conn.get();
             QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, cn->ctx.get(), [cn] {
                 if (cn->unflushed) cn->flush();
+            });
+            // The server's word that it has read a frame is taken in as it
+            // comes, while the loop is idle: the next frame then finds its
+            // buffer free without asking the server.
+            cn->reader = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(cn->c),
+                                                           QSocketNotifier::Read);
+            QObject::connect(cn->reader.get(), &QSocketNotifier::activated, cn->ctx.get(), [cn] {
+                cn->collect(nullptr);
+                // A broken connection stays readable: stop listening.
+                if (xcb_connection_has_error(cn->c)) cn->reader->setEnabled(false);
             });
         }
         shared = conn.release();
