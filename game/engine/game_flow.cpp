@@ -1,6 +1,7 @@
 // A new game, the level and stage loads, and the switching of the game timers.
 
 #include "game/engine/engine_hooks.h"
+#include "game/engine/level_file.h"
 #include "game/engine/main_screen.h"
 #include "game/sound/sound.h"
 #include "game/sound/sound_switches.h"
@@ -123,7 +124,7 @@ void Main_Screen::loadStage(bool wholeLevel) {
     game.HeroDirection = kLeft;
     init_track_array_path();
     sf.radar_screen_main.setPicture(sf.radar_screen.image());
-    game.LevelFilePath = platform::joinPath(platform::appPath(), "\\" + level.FileName);
+    game.LevelFilePath = levelFilePath(game.CurrentLevel);
     levelstatus->setCaption(QString::number(game.CurrentLevel));
     stagestatus->setCaption(wholeLevel && level.EnemyCount == 0
                                 ? QStringLiteral("B")
