@@ -19,38 +19,131 @@ void Surface::resizeImage(int width, int height) {
     next.fill(back_);
     QPainter p(&next);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    if (!image().isNull()) p.drawImage(0, 0, image());
+    if (!pixels().isNull()) p.drawImage(0, 0, pixels());
     p.end();
-    mutableImage() = next;
+    drawable();
+    Surface& o = owner();
+    o.image_ = next;  // a window so resized has pixels of its own
+    o.canvas_ = nullptr;
+    o.foreign_ = false;
+    noteDrawn(QRect(0, 0, width, height));
     changed(QRect(0, 0, width, height));
 }
 
 void Surface::sharePixels(Surface& store) {
     shared_ = &store;
     image_ = QImage();  // its own pixels are no longer shown
-    changed(store.image().rect());
+    changed(store.pixels().rect());
 }
 
-QImage& Surface::mutableImage() {
+const QImage& Surface::pixels() const {
+    if (shared_) return shared_->pixels();
+    if (canvas_) {
+        const QImage& c = canvas_->pixels();
+        if (c.constBits() != canvasBits_) {
+            // The canvas's pixels moved (placed, released, copied on write):
+            // the window follows them.
+            canvasBits_ = c.constBits();
+            image_ = QImage(const_cast<uchar*>(canvasBits_) + at_.y() * c.bytesPerLine() +
+                                at_.x() * 4,
+                            image_.width(), image_.height(), c.bytesPerLine(),
+                            QImage::Format_RGB32);
+        }
+    }
+    return image_;
+}
+
+QImage Surface::image() const {
+    const Surface& o = shared_ ? *shared_ : *this;
+    const QImage& p = pixels();
+    // Pixels in memory this store does not own change under a shallow copy.
+    return o.canvas_ || o.foreign_ ? p.copy() : p;
+}
+
+QImage& Surface::drawable() {
     Surface& o = owner();
+    if (o.canvas_) {
+        Surface& c = *o.canvas_;
+        c.drawable().bits();  // waits for the canvas's memory, taken for itself
+        o.pixels();
+        return o.image_;
+    }
     if (o.beforeDraw_) o.beforeDraw_();
     return o.image_;
 }
 
-void Surface::placePixels(uchar* memory, qsizetype bytesPerLine, std::function<void()> beforeDraw) {
+QImage& Surface::mutableImage() {
+    QImage& image = drawable();
+    image.bits();
+    noteDrawn(image.rect());
+    return image;
+}
+
+Surface& Surface::root() {
     Surface& o = owner();
+    return o.canvas_ ? *o.canvas_ : o;
+}
+
+void Surface::noteDrawn(const QRect& rect) {
+    Surface& o = owner();
+    Surface& target = root();
+    if (!target.recording_ || rect.isEmpty()) return;
+    const QRect r = o.canvas_ ? rect.translated(o.at_) : rect;
+    std::vector<QRect>& list = target.drawn_;
+    for (const QRect& q : list)
+        if (q.contains(r)) return;
+    if (list.size() >= 32) {
+        // Many rectangles (a whole track being laid): one that holds them all.
+        QRect all = r;
+        for (const QRect& q : list) all |= q;
+        list.assign(1, all);
+        return;
+    }
+    list.push_back(r);
+}
+
+void Surface::recordDrawing() {
+    recording_ = true;
+}
+
+std::vector<QRect> Surface::takeDrawn() {
+    std::vector<QRect> taken;
+    taken.swap(drawn_);
+    return taken;
+}
+
+bool Surface::windowOnto(Surface& canvas, QPoint at) {
+    if (&canvas == this || shared_ || canvas.shared_ || canvas.canvas_) return false;
+    const QSize size = pixels().size();
+    const QImage& c = canvas.pixels();
+    if (size.isEmpty() || !c.rect().contains(QRect(at, size))) return false;
+    if (canvas_ == &canvas && at == at_) return true;
+    canvas_ = &canvas;
+    at_ = at;
+    foreign_ = false;
+    beforeDraw_ = nullptr;
+    canvasBits_ = c.constBits();
+    image_ = QImage(const_cast<uchar*>(canvasBits_) + at.y() * c.bytesPerLine() + at.x() * 4,
+                    size.width(), size.height(), c.bytesPerLine(), QImage::Format_RGB32);
+    return true;
+}
+
+void Surface::placePixels(uchar* memory, qsizetype bytesPerLine, std::function<void()> beforeDraw) {
+    Surface& o = root();
     QImage placed(memory, o.image_.width(), o.image_.height(), bytesPerLine, QImage::Format_RGB32);
     for (int y = 0; y < placed.height(); ++y)
         std::memcpy(placed.scanLine(y), o.image_.constScanLine(y),
                     static_cast<size_t>(placed.width()) * 4);
     o.image_ = placed;
+    o.foreign_ = true;
     o.beforeDraw_ = std::move(beforeDraw);
 }
 
 void Surface::releasePixels() {
-    Surface& o = owner();
+    Surface& o = root();
     o.beforeDraw_ = nullptr;
     o.image_ = o.image_.copy();
+    o.foreign_ = false;
 }
 
 void Surface::setPicture(const QImage& picture) {
@@ -59,13 +152,14 @@ void Surface::setPicture(const QImage& picture) {
 }
 
 void Surface::cls() {
-    QImage& image = mutableImage();
+    QImage& image = drawable();
     image.fill(back_);
     if (!picture_.isNull()) {
         QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(0, 0, picture_);
     }
+    noteDrawn(image.rect());
     changed(image.rect());
 }
 
@@ -100,24 +194,26 @@ bool BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
     h = std::min(h, dst.height() - y);
     if (w <= 0 || h <= 0) return false;
 
-    QImage& d = dst.mutableImage();
-    const QImage& s = src.image();
+    QImage& d = dst.drawable();
+    const QImage& s = src.pixels();
     // Two stores that share their pixels, the same rectangle: every raster
     // operation here leaves a pixel as it is (x, x AND x, x OR x).
     if (&d == &s && x == sx && y == sy) {
         dst.changed(QRect(x, y, w, h));
         return true;
     }
-    // Copying a store onto itself with overlap needs a snapshot of the source.
+    uchar* const dbits = d.bits();  // detaches once, not per row
+    // Copying between pixels in the same memory (a store onto itself, a
+    // window onto its canvas) needs a snapshot of the source.
     QImage snapshot;
     const QImage* from = &s;
-    if (&d == &s) {
+    const uchar* const sfirst = s.constBits();
+    if (dbits < sfirst + s.sizeInBytes() && sfirst < dbits + d.sizeInBytes()) {
         snapshot = s.copy(sx, sy, w, h);
         from = &snapshot;
         sx = 0;
         sy = 0;
     }
-    uchar* const dbits = d.bits();  // detaches once, not per row
     const uchar* const sbits = from->constBits();
     const qsizetype dstride = d.bytesPerLine(), sstride = from->bytesPerLine();
     // Whole rows of equal stride lie one after another: one block copy.
@@ -143,6 +239,7 @@ bool BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
             }
         }
     }
+    dst.noteDrawn(QRect(x, y, w, h));
     dst.changed(QRect(x, y, w, h));
     return true;
 }
@@ -184,7 +281,11 @@ bool PictureBox::presentDirectly() {
     if (presenter_) return true;
     if (qEnvironmentVariableIsSet("VD_NO_DIRECT_PRESENT")) return false;
     auto* area = new ScreenArea(this);
-    presenter_ = X11Presenter::create(area->winId(), Surface::width(), Surface::height());
+    // A box showing a window onto a larger store is shown from that store's
+    // memory, the window's part of it.
+    const QSize memory = root().pixels().size();
+    presenter_ = X11Presenter::create(area->winId(), Surface::width(), Surface::height(),
+                                      memory.width(), memory.height());
     if (!presenter_) {
         delete area;
         return false;
@@ -196,7 +297,7 @@ bool PictureBox::presentDirectly() {
     X11Presenter* presenter = presenter_.get();
     placePixels(presenter->memory(), presenter->bytesPerLine(),
                 [presenter] { presenter->waitUntilRead(); });
-    placed_ = &owner();
+    placed_ = &root();
     return true;
 }
 
@@ -229,7 +330,7 @@ void PictureBox::clipScreenArea() {
 }
 
 void PictureBox::present(const QRect& rect) {
-    if (presenter_) presenter_->present(image(), rect);
+    if (presenter_) presenter_->present(pixels(), rect);
 }
 
 void PictureBox::exposed() {
@@ -265,7 +366,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
         p.drawLine(1, h - 2, w - 2, h - 2);
         p.drawLine(w - 2, 1, w - 2, h - 2);
     }
-    p.drawImage(borderWidth(), borderWidth(), image());
+    p.drawImage(borderWidth(), borderWidth(), pixels());
 }
 
 void PictureBox::showEvent(QShowEvent* e) {

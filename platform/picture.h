@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -29,9 +30,11 @@ public:
     Surface(int width, int height, QRgb fill = 0xFF000000);
     virtual ~Surface() = default;
 
-    // The pixels drawn on the store.
-    const QImage& image() const { return pixels(); }
+    // The pixels drawn on the store, as they are now: later drawing on the
+    // store does not change the image returned.
+    QImage image() const;
     // For drawing on the pixels (waits first where they are being shown).
+    // What is drawn through it counts as drawn over the whole store.
     QImage& mutableImage();
     int width() const { return pixels().width(); }
     int height() const { return pixels().height(); }
@@ -50,6 +53,20 @@ public:
     // back into memory of the store's own.
     void placePixels(uchar* memory, qsizetype bytesPerLine, std::function<void()> beforeDraw);
     void releasePixels();
+
+    // From now on this store's pixels are the part of `canvas`'s pixels at
+    // `at`, of this store's size: drawing on either is on both. Called again,
+    // it moves the window to another part, copying nothing. Returns false,
+    // changing nothing, when that part does not lie wholly inside `canvas`.
+    // `canvas` must outlive this store's use of it.
+    bool windowOnto(Surface& canvas, QPoint at);
+
+    // From now on the store notes the rectangles drawn on it, through itself,
+    // a store sharing its pixels or a window onto it. takeDrawn returns those
+    // noted since the last call (many small ones may come back merged into
+    // one that holds them all).
+    void recordDrawing();
+    std::vector<QRect> takeDrawn();
 
     // Resizes the drawing area, keeping what fits.
     void resizeImage(int width, int height);
@@ -73,11 +90,26 @@ protected:
     Surface& owner() { return shared_ ? *shared_ : *this; }
 
 private:
-    QImage& pixels() { return shared_ ? shared_->image_ : image_; }
-    const QImage& pixels() const { return shared_ ? shared_->image_ : image_; }
+    friend bool BitBlt(Surface&, int, int, int, int, const Surface&, int, int, RasterOp);
+    friend class PictureBox;
 
-    QImage image_;
+    const QImage& pixels() const;
+    // The pixels, ready to be drawn on; noteDrawn records what was drawn.
+    QImage& drawable();
+    void noteDrawn(const QRect& rect);
+    // The store whose memory holds the pixels: the canvas of a window.
+    Surface& root();
+
+    mutable QImage image_;
     Surface* shared_ = nullptr;
+    // A window: its canvas, its place there, and where the canvas's pixels
+    // were when image_ was made over them.
+    Surface* canvas_ = nullptr;
+    QPoint at_;
+    mutable const uchar* canvasBits_ = nullptr;
+    bool foreign_ = false;  // the pixels are in memory owned elsewhere
+    bool recording_ = false;
+    std::vector<QRect> drawn_;
     std::function<void()> beforeDraw_;
     QImage picture_;
     QRgb back_ = 0xFF000000;

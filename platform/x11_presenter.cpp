@@ -120,7 +120,8 @@ struct X11Presenter::Impl {
     xcb_window_t window = 0;
     xcb_gcontext_t gc = 0;
     uint8_t depth = 0;
-    int width = 0, height = 0;
+    int width = 0, height = 0;              // the window
+    int memWidth = 0, memHeight = 0;        // the shared memory
     // One buffer: the server has read it long before the next frame, and
     // only when it has fallen a whole frame behind does a frame wait for it.
     Buffer buffer;
@@ -137,7 +138,7 @@ struct X11Presenter::Impl {
     }
 
     bool attach(Buffer& b) {
-        const size_t bytes = static_cast<size_t>(width) * height * 4;
+        const size_t bytes = static_cast<size_t>(memWidth) * memHeight * 4;
         const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
         if (id == -1) return false;
         void* addr = shmat(id, nullptr, 0);
@@ -159,8 +160,11 @@ struct X11Presenter::Impl {
 X11Presenter::X11Presenter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 X11Presenter::~X11Presenter() = default;
 
-std::unique_ptr<X11Presenter> X11Presenter::create(unsigned long window, int width, int height) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || width <= 0 || height <= 0)
+std::unique_ptr<X11Presenter> X11Presenter::create(unsigned long window, int width, int height,
+                                                   int memoryWidth, int memoryHeight) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || width <= 0 || height <= 0 ||
+        memoryWidth < width || memoryHeight < height || memoryWidth > 32767 ||
+        memoryHeight > 32767)
         return nullptr;
     auto d = std::make_unique<Impl>();
     d->conn = connectShared();
@@ -169,6 +173,8 @@ std::unique_ptr<X11Presenter> X11Presenter::create(unsigned long window, int wid
     d->window = static_cast<xcb_window_t>(window);
     d->width = width;
     d->height = height;
+    d->memWidth = memoryWidth;
+    d->memHeight = memoryHeight;
 
     // The window's pixels must be what a 32-bit QImage holds: 24-bit true
     // colour, 32 bits a pixel, least significant byte first.
@@ -204,7 +210,7 @@ uchar* X11Presenter::memory() const {
 }
 
 qsizetype X11Presenter::bytesPerLine() const {
-    return static_cast<qsizetype>(impl_->width) * 4;
+    return static_cast<qsizetype>(impl_->memWidth) * 4;
 }
 
 void X11Presenter::waitUntilRead() {
@@ -220,14 +226,28 @@ void X11Presenter::present(const QImage& image, const QRect& rect) {
     Buffer& b = d.buffer;
     if (b.busy) d.conn->collect(&b);  // at once unless the server is a frame behind
     if (b.busy) return;               // the connection broke
-    const size_t stride = static_cast<size_t>(d.width) * 4;
-    if (image.constBits() != b.addr || static_cast<size_t>(image.bytesPerLine()) != stride)
+    const size_t stride = static_cast<size_t>(d.memWidth) * 4;
+    // Where the image's top-left pixel lies in the shared memory, if it does.
+    QPoint from;
+    bool inMemory = false;
+    const uchar* bits = image.constBits();
+    if (bits >= b.addr && static_cast<size_t>(image.bytesPerLine()) == stride) {
+        const size_t offset = static_cast<size_t>(bits - b.addr);
+        const auto row = static_cast<int>(offset / stride);
+        const auto column = static_cast<int>(offset % stride / 4);
+        inMemory = offset % 4 == 0 && column + image.width() <= d.memWidth &&
+                   row + image.height() <= d.memHeight;
+        from = QPoint(column, row);
+    }
+    if (!inMemory) {
+        from = QPoint(0, 0);
         for (int y = r.top(); y <= r.bottom(); ++y)
             std::memcpy(b.addr + y * stride + r.left() * 4, image.constScanLine(y) + r.left() * 4,
                         static_cast<size_t>(r.width()) * 4);
-    xcb_shm_put_image(d.c, d.window, d.gc, static_cast<uint16_t>(d.width),
-                      static_cast<uint16_t>(d.height), static_cast<uint16_t>(r.left()),
-                      static_cast<uint16_t>(r.top()), static_cast<uint16_t>(r.width()),
+    }
+    xcb_shm_put_image(d.c, d.window, d.gc, static_cast<uint16_t>(d.memWidth),
+                      static_cast<uint16_t>(d.memHeight), static_cast<uint16_t>(from.x() + r.left()),
+                      static_cast<uint16_t>(from.y() + r.top()), static_cast<uint16_t>(r.width()),
                       static_cast<uint16_t>(r.height()), static_cast<int16_t>(r.left()),
                       static_cast<int16_t>(r.top()), d.depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 1, b.seg,
                       0);

@@ -21,17 +21,22 @@ class X11Presenter {
 public:
     // Null where the display is no X server with shared memory and a 24-bit
     // true-colour screen of 32-bit pixels (the game then paints through Qt).
-    static std::unique_ptr<X11Presenter> create(unsigned long window, int width, int height);
+    // The window is width x height; the shared memory holds memoryWidth x
+    // memoryHeight pixels (at least the window's), of which a frame may show
+    // any part.
+    static std::unique_ptr<X11Presenter> create(unsigned long window, int width, int height,
+                                                int memoryWidth, int memoryHeight);
     ~X11Presenter();
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;
 
-    // Puts the rectangle `rect` of `image` (32-bit pixels, at most the
-    // presenter's size) onto the window at the same place. An image that
-    // lies in the presenter's own memory goes to the server as it is.
+    // Puts the rectangle `rect` of `image` (32-bit pixels) onto the window at
+    // the same place. An image that lies in the presenter's own memory (the
+    // whole of it or a part, rows as far apart as there) goes to the server
+    // as it is; any other is copied into the memory first.
     void present(const QImage& image, const QRect& rect);
 
-    // The shared memory the server reads from (width x height pixels), for
+    // The shared memory the server reads from (memoryWidth x memoryHeight), for
     // pictures drawn there to begin with; draw on it only after
     // waitUntilRead(), which returns at once unless the server has not yet
     // read the last frame presented from it.

@@ -254,7 +254,10 @@ int main(int argc, char** argv) {
     game.Enemies[1] = {8, 10, 400, 500, kUp, 0, 0};
     game.Enemies[2] = {12, 14, 600, 700, kRight, 0, 0};
     // Ticks alternate: a render tick, or the memcpy pair, each after the
-    // same 15 ms of other work, so both meet the caches alike.
+    // same 15 ms of other work, so both meet the caches alike. Between
+    // frames the car drives on and the view scrolls with it, 2 pixels a
+    // frame across and down and back, and the enemy cars move too, as in
+    // play: no frame shows the view where the last one did.
     std::vector<double> tick, pair, warmPair;
     int n = 0;
     s.Hitime1.onTimer = [&] {
@@ -263,6 +266,14 @@ int main(int argc, char** argv) {
             warmPair.push_back(memcpyPairUs());
             return;
         }
+        const int phase = (n / 2) % 200, d = 2 * (phase < 100 ? phase : 200 - phase);
+        game.HeroX = static_cast<int16_t>(400 + d);
+        game.HeroY = static_cast<int16_t>(500 + d);
+        game.ScrollX = static_cast<int16_t>(game.HeroX - 250);
+        game.ScrollY = static_cast<int16_t>(game.HeroY - 200);
+        game.Enemies[0].X = static_cast<int16_t>(520 + d / 2);
+        game.Enemies[1].Y = static_cast<int16_t>(500 + d);
+        game.Enemies[2].X = static_cast<int16_t>(600 - d / 2);
         const double t0 = nowUs();
         s.Hitime1_Timer();
         tick.push_back(nowUs() - t0);
@@ -294,10 +305,11 @@ int main(int argc, char** argv) {
             t = nowUs();
             platform::DoEvents();
             yield.push_back(nowUs() - t);
+            const QImage frame = sprite_form().Picture1_work.image();
             t = nowUs();
             {
                 QPainter p(&backing);
-                p.drawImage(0, 0, sprite_form().Picture1_work.image());
+                p.drawImage(0, 0, frame);
             }
             qtPaint.push_back(nowUs() - t);
             run(15);

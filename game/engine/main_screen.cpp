@@ -49,15 +49,16 @@ Main_Screen::~Main_Screen() = default;
 
 void Main_Screen::buildControls() {
     SpriteForm& sf = sprite_form();
-    // The whole-track picture (4.8 MB) is made with the window, not by the
-    // first level load inside the Start button's handler.
+    // The whole-track pictures (4.8 MB each) are made with the window, not by
+    // the first level load inside the Start button's handler.
     Entire_Track();
     const QCursor noDrop(Qt::ForbiddenCursor);
 
     Picture1 = new platform::PictureBox(this, 0, 0, kViewWidth, kViewHeight, 2);
     // The track window and the radar show the frames composed for them
     // straight from the off-screen stores: a frame reaches the window in one
-    // copy, the paint.
+    // copy, the paint. The view is a window onto the shown copy of the track.
+    sf.Picture1_work.windowOnto(Entire_Track().track_canvas, QPoint(0, 0));
     Picture1->sharePixels(sf.Picture1_work);
     Picture1->presentDirectly();
     Picture1->setPicture(sf.intro_picture.image());

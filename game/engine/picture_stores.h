@@ -40,7 +40,17 @@ struct SpriteForm {
 };
 
 struct EntireTrack {
+    EntireTrack() {
+        track_bitmap.recordDrawing();
+        track_canvas.recordDrawing();
+    }
     platform::Picture track_bitmap{1000, 1200};
+    // The track as the track window shows it: the view (`Picture1_work`) is a
+    // window onto this copy of the whole track, moved with the scroll, and
+    // the cars are drawn over it there. Before each frame, what was drawn
+    // over the copy and what changed on the track are copied from the track
+    // again, so a frame costs the cars, not a copy of the whole view.
+    platform::Picture track_canvas{1000, 1200};
 };
 
 // The hidden windows, created on first use.

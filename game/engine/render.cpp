@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/engine/main_screen.h"
 #include "platform/clock.h"
@@ -40,8 +41,18 @@ void Main_Screen::update_view() {
 
 void Main_Screen::composeFrame() {
     SpriteForm& sf = sprite_form();
-    BitBlt(sf.Picture1_work, 0, 0, kViewWidth, kViewHeight, Entire_Track().track_bitmap,
-           game.ScrollX, game.ScrollY, SRCCOPY);
+    EntireTrack& et = Entire_Track();
+    // The shown copy of the track becomes the track again where anything was
+    // drawn over it or the track changed; then the view moves to the scroll.
+    std::vector<QRect> stale = et.track_canvas.takeDrawn();
+    for (const QRect& r : et.track_bitmap.takeDrawn()) stale.push_back(r);
+    for (const QRect& r : stale)
+        BitBlt(et.track_canvas, r.x(), r.y(), r.width(), r.height(), et.track_bitmap, r.x(), r.y(),
+               SRCCOPY);
+    et.track_canvas.takeDrawn();  // the copy is the track again: nothing stands over it
+    if (!sf.Picture1_work.windowOnto(et.track_canvas, QPoint(game.ScrollX, game.ScrollY)))
+        BitBlt(sf.Picture1_work, 0, 0, kViewWidth, kViewHeight, et.track_bitmap, game.ScrollX,
+               game.ScrollY, SRCCOPY);
     BitBlt(sf.radar_screen_work, 0, 0, 100, 120, sf.radar_screen_main, 0, 0, SRCCOPY);
     DrawMaskedSprite(sf.hero_sprites, game.HeroDirection, game.HeroX - game.ScrollX,
                      game.HeroY - game.ScrollY, kCarWidth, kCarHeight, sf.Picture1_work);
