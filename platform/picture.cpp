@@ -44,10 +44,9 @@ const QImage& Surface::pixels() const {
             // The canvas's pixels moved (placed, released, copied on write):
             // the window follows them.
             canvasBits_ = c.constBits();
-            image_ = QImage(const_cast<uchar*>(canvasBits_) + at_.y() * c.bytesPerLine() +
-                                at_.x() * 4,
-                            image_.width(), image_.height(), c.bytesPerLine(),
-                            QImage::Format_RGB32);
+            image_ =
+                QImage(const_cast<uchar*>(canvasBits_) + at_.y() * c.bytesPerLine() + at_.x() * 4,
+                       image_.width(), image_.height(), c.bytesPerLine(), QImage::Format_RGB32);
         }
     }
     return image_;

@@ -120,8 +120,8 @@ struct X11Presenter::Impl {
     xcb_window_t window = 0;
     xcb_gcontext_t gc = 0;
     uint8_t depth = 0;
-    int width = 0, height = 0;              // the window
-    int memWidth = 0, memHeight = 0;        // the shared memory
+    int width = 0, height = 0;        // the window
+    int memWidth = 0, memHeight = 0;  // the shared memory
     // One buffer: the server has read it long before the next frame, and
     // only when it has fallen a whole frame behind does a frame wait for it.
     Buffer buffer;
@@ -163,8 +163,7 @@ X11Presenter::~X11Presenter() = default;
 std::unique_ptr<X11Presenter> X11Presenter::create(unsigned long window, int width, int height,
                                                    int memoryWidth, int memoryHeight) {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || width <= 0 || height <= 0 ||
-        memoryWidth < width || memoryHeight < height || memoryWidth > 32767 ||
-        memoryHeight > 32767)
+        memoryWidth < width || memoryHeight < height || memoryWidth > 32767 || memoryHeight > 32767)
         return nullptr;
     auto d = std::make_unique<Impl>();
     d->conn = connectShared();
@@ -245,12 +244,12 @@ void X11Presenter::present(const QImage& image, const QRect& rect) {
             std::memcpy(b.addr + y * stride + r.left() * 4, image.constScanLine(y) + r.left() * 4,
                         static_cast<size_t>(r.width()) * 4);
     }
-    xcb_shm_put_image(d.c, d.window, d.gc, static_cast<uint16_t>(d.memWidth),
-                      static_cast<uint16_t>(d.memHeight), static_cast<uint16_t>(from.x() + r.left()),
-                      static_cast<uint16_t>(from.y() + r.top()), static_cast<uint16_t>(r.width()),
-                      static_cast<uint16_t>(r.height()), static_cast<int16_t>(r.left()),
-                      static_cast<int16_t>(r.top()), d.depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 1, b.seg,
-                      0);
+    xcb_shm_put_image(
+        d.c, d.window, d.gc, static_cast<uint16_t>(d.memWidth), static_cast<uint16_t>(d.memHeight),
+        static_cast<uint16_t>(from.x() + r.left()), static_cast<uint16_t>(from.y() + r.top()),
+        static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height()),
+        static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()), d.depth,
+        XCB_IMAGE_FORMAT_Z_PIXMAP, 1, b.seg, 0);
     b.busy = true;
     d.conn->afterPut();
 }
