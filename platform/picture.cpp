@@ -14,6 +14,24 @@ Surface::Surface(int width, int height, QRgb fill)
     image_.fill(fill);
 }
 
+Surface::Surface(const Surface& other)
+    : image_(other.image()), picture_(other.picture_), back_(other.back_) {}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this == &other) return *this;
+    QImage pixels = other.image();
+    picture_ = other.picture_;
+    back_ = other.back_;
+    drawable();
+    Surface& o = owner();
+    o.image_ = pixels;
+    o.canvas_ = nullptr;
+    o.foreign_ = false;
+    noteDrawn(o.image_.rect());
+    changed(o.image_.rect());
+    return *this;
+}
+
 void Surface::resizeImage(int width, int height) {
     QImage next(width, height, QImage::Format_RGB32);
     next.fill(back_);
@@ -64,6 +82,9 @@ QImage& Surface::drawable() {
     if (o.canvas_) {
         Surface& c = *o.canvas_;
         c.drawable().bits();  // waits for the canvas's memory, taken for itself
+        // A copy of the window's image made elsewhere would have the drawing
+        // go into a copy of its own: draw through an image of the window alone.
+        if (!o.image_.isDetached()) o.canvasBits_ = nullptr;
         o.pixels();
         return o.image_;
     }

@@ -29,6 +29,12 @@ public:
     Surface() = default;
     Surface(int width, int height, QRgb fill = 0xFF000000);
     virtual ~Surface() = default;
+    // A copy is a store of its own holding the pixels as they are now (of a
+    // window or a store sharing another's pixels too), its picture and
+    // background colour. Assigned to a store, the copy's pixels become the
+    // store's own, drawn over the whole of it.
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
 
     // The pixels drawn on the store, as they are now: later drawing on the
     // store does not change the image returned.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "engine_fixture.h"
 #include "platform/clock.h"
 #include "support/case_name.h"
@@ -186,6 +189,67 @@ TEST_F(Composition, StunnedCarsSpinTogetherOneStepATick) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 1}));
     EXPECT_EQ(game.Enemies[1].Direction, kLeft);
     EXPECT_EQ(game.TickCount, 5);
+}
+
+// The frame as drawn from scratch: the track at the scroll, then the cars.
+QImage frameFromScratch(const GameState& g) {
+    SpriteForm& sf = sprite_form();
+    platform::Picture view(kViewWidth, kViewHeight);
+    platform::BitBlt(view, 0, 0, kViewWidth, kViewHeight, Entire_Track().track_bitmap, g.ScrollX,
+                     g.ScrollY, platform::SRCCOPY);
+    DrawMaskedSprite(sf.hero_sprites, g.HeroDirection, g.HeroX - g.ScrollX, g.HeroY - g.ScrollY,
+                     kCarWidth, kCarHeight, view);
+    for (int i = 0; i < g.EnemyCount; ++i)
+        DrawMaskedSprite(sf.enemy_sprites[g.EnemySpeedClass], g.Enemies[i].Direction,
+                         g.Enemies[i].X - g.ScrollX, g.Enemies[i].Y - g.ScrollY, kCarWidth,
+                         kCarHeight, view);
+    return view.image();
+}
+
+// A long drive in random steps: the view scrolls on or jumps, the cars move
+// and turn, squares of the track are redrawn (flags taken), and between
+// frames the explosion and the title picture are drawn over the view. Every
+// frame must be what drawing it from scratch gives, whatever came before.
+TEST_F(Composition, EveryFrameIsTheTrackAtTheScrollWithTheCarsOverIt) {
+    SpriteForm& sf = sprite_form();
+    fillPattern(sf.explosion, 31);
+    fillPattern(sf.greytile, 32);
+    fillPattern(sf.intro_picture, 33);
+    std::mt19937 rng(2024);
+    auto roll = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    game.EnemyCount = 3;
+    for (int frame = 0; frame < 400; ++frame) {
+        if (roll(0, 9) == 0) {  // a jump: a new stage, a restart
+            game.ScrollX = static_cast<int16_t>(roll(0, 500));
+            game.ScrollY = static_cast<int16_t>(roll(0, 800));
+        } else {
+            game.ScrollX = static_cast<int16_t>(std::clamp(game.ScrollX + roll(-4, 4), 0, 500));
+            game.ScrollY = static_cast<int16_t>(std::clamp(game.ScrollY + roll(-4, 4), 0, 800));
+        }
+        game.HeroX = static_cast<int16_t>(game.ScrollX + roll(0, 460));
+        game.HeroY = static_cast<int16_t>(game.ScrollY + roll(0, 360));
+        game.HeroDirection = static_cast<int16_t>(roll(1, 4));
+        for (int i = 0; i < game.EnemyCount; ++i)
+            game.Enemies[i] = {0,
+                               0,
+                               static_cast<int16_t>(game.ScrollX + roll(-60, 520)),
+                               static_cast<int16_t>(game.ScrollY + roll(-60, 420)),
+                               static_cast<int16_t>(roll(1, 4)),
+                               0,
+                               0};
+        if (roll(0, 7) == 0)
+            platform::BitBlt(Entire_Track().track_bitmap, 50 * roll(0, 19), 50 * roll(0, 23), 50,
+                             50, sf.greytile, 0, 0, platform::SRCCOPY);
+        screen->update_view();
+        ASSERT_EQ(screen->Picture1->image(), frameFromScratch(game)) << "frame " << frame;
+        if (roll(0, 11) == 0)
+            platform::BitBlt(sf.Picture1_work, roll(0, 460), roll(0, 360), 35, 34, sf.explosion,
+                             35 * roll(0, 4), 0, platform::SRCCOPY);
+        if (roll(0, 29) == 0) {
+            screen->Picture1->setPicture(sf.intro_picture.image());
+            screen->Picture1->cls();
+        }
+    }
 }
 
 TEST(WaitSeconds, ZeroReturnsAtOnceWithoutYielding) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/picture.h"
 #include "support/case_name.h"
 
@@ -142,4 +145,135 @@ TEST(Surface, StoresThatSharePixelsAreOnePicture) {
     BitBlt(shown, 1, 0, 7, 6, frame, 0, 0, SRCCOPY);
     EXPECT_EQ(px(frame, 4, 2), 0xFF0000FFu);
     EXPECT_EQ(px(frame, 1, 0), before.pixel(0, 0));
+}
+
+// The part of `canvas` at (x, y) of size w x h, as an image.
+QImage part(const Surface& canvas, int x, int y, int w, int h) {
+    return canvas.image().copy(x, y, w, h);
+}
+
+struct WindowPlace {
+    int x, y;
+    bool fits;
+};
+
+class WindowOnto : public ::testing::TestWithParam<WindowPlace> {};
+
+// A 6 x 4 window onto a 20 x 15 canvas: every place that leaves it wholly
+// inside is taken, and one pixel beyond an edge on either side is refused.
+TEST_P(WindowOnto, ShowsTheCanvasPartOrRefusesAPlaceOutside) {
+    const WindowPlace c = GetParam();
+    Picture canvas = patterned(20, 15, 7);
+    Picture window(6, 4);
+    ASSERT_TRUE(window.windowOnto(canvas, QPoint(2, 3)));
+    EXPECT_EQ(window.windowOnto(canvas, QPoint(c.x, c.y)), c.fits);
+    const QPoint at = c.fits ? QPoint(c.x, c.y) : QPoint(2, 3);  // a refusal leaves it where it was
+    EXPECT_EQ(window.image(), part(canvas, at.x(), at.y(), 6, 4));
+    EXPECT_EQ(window.width(), 6);
+    EXPECT_EQ(window.height(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, WindowOnto,
+                         ::testing::Values(WindowPlace{0, 0, true}, WindowPlace{14, 11, true},
+                                           WindowPlace{9, 5, true}, WindowPlace{-1, 0, false},
+                                           WindowPlace{0, -1, false}, WindowPlace{15, 11, false},
+                                           WindowPlace{14, 12, false}),
+                         [](const auto& i) {
+                             return vdtest::caseName("at", i.param.x, i.param.y);
+                         });
+
+TEST(Window, DrawingOnItOrOnAStoreSharingItIsDrawingOnTheCanvasThere) {
+    Picture canvas = patterned(20, 15, 8);
+    Picture window(6, 4), shown(6, 4);
+    ASSERT_TRUE(window.windowOnto(canvas, QPoint(5, 7)));
+    shown.sharePixels(window);
+    const Picture dot(2, 2, 0xFF0000FF);
+    BitBlt(window, 1, 1, 2, 2, dot, 0, 0, SRCCOPY);
+    EXPECT_EQ(px(canvas, 6, 8), 0xFF0000FFu);
+    EXPECT_EQ(px(canvas, 7, 9), 0xFF0000FFu);
+    EXPECT_EQ(px(shown, 1, 1), 0xFF0000FFu);
+    // Drawing is clipped to the window, not to the canvas around it.
+    BitBlt(shown, 4, 2, 2, 2, dot, 0, 0, SRCCOPY);
+    BitBlt(shown, 5, 3, 2, 2, dot, 0, 0, SRCCOPY);
+    EXPECT_EQ(px(canvas, 10, 10), 0xFF0000FFu);
+    const Picture fresh = patterned(20, 15, 8);
+    EXPECT_EQ(px(canvas, 11, 10), px(fresh, 11, 10));
+    EXPECT_EQ(px(canvas, 10, 11), px(fresh, 10, 11));
+    // Moved, it shows the other part, drawing included, with no copy.
+    ASSERT_TRUE(window.windowOnto(canvas, QPoint(4, 6)));
+    EXPECT_EQ(px(shown, 2, 2), 0xFF0000FFu);
+    EXPECT_EQ(shown.image(), part(canvas, 4, 6, 6, 4));
+}
+
+TEST(Window, ItsImageAndCopiesStayAsTheyWereWhenDrawnOnLater) {
+    Picture canvas = patterned(20, 15, 9);
+    Picture window(6, 4);
+    ASSERT_TRUE(window.windowOnto(canvas, QPoint(3, 3)));
+    const QImage image = window.image();
+    const Picture copy = window;
+    const QImage canvasImage = canvas.image();  // shares the canvas's pixels until drawn on
+    const Picture dot(1, 1, 0xFF00FF00);
+    BitBlt(window, 0, 0, 1, 1, dot, 0, 0, SRCCOPY);
+    EXPECT_NE(image.pixel(0, 0), 0xFF00FF00u);
+    EXPECT_NE(px(copy, 0, 0), 0xFF00FF00u);
+    EXPECT_NE(canvasImage.pixel(3, 3), 0xFF00FF00u);
+    EXPECT_EQ(px(canvas, 3, 3), 0xFF00FF00u);
+    // A copy is a store of its own: drawing on it leaves the canvas alone.
+    Picture own = window;
+    BitBlt(own, 1, 0, 1, 1, dot, 0, 0, SRCCOPY);
+    EXPECT_NE(px(canvas, 4, 3), 0xFF00FF00u);
+}
+
+TEST(Window, CopiesBetweenItAndItsCanvasReadTheOldPixels) {
+    Picture canvas = patterned(20, 15, 10);
+    const Picture before = canvas;
+    Picture window(6, 4);
+    ASSERT_TRUE(window.windowOnto(canvas, QPoint(2, 2)));
+    // The canvas part one row above onto the window: a row copied early is
+    // read again for the next unless the source is kept as it was.
+    BitBlt(window, 0, 0, 6, 4, canvas, 2, 1, SRCCOPY);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) ASSERT_EQ(px(canvas, 2 + x, 2 + y), px(before, 2 + x, 1 + y));
+}
+
+TEST(Recording, NotesWhatIsDrawnThroughTheStoreItsWindowsAndTheirSharers) {
+    Picture canvas(20, 15), window(6, 4), shown(6, 4);
+    const Picture dot(3, 2, 0xFF0000FF);
+    BitBlt(canvas, 0, 0, 3, 2, dot, 0, 0, SRCCOPY);  // before recording: not noted
+    canvas.recordDrawing();
+    EXPECT_TRUE(canvas.takeDrawn().empty());
+    ASSERT_TRUE(window.windowOnto(canvas, QPoint(5, 7)));
+    shown.sharePixels(window);
+    BitBlt(canvas, 10, 1, 3, 2, dot, 0, 0, SRCCOPY);
+    BitBlt(window, 1, 1, 3, 2, dot, 0, 0, SRCAND);
+    BitBlt(shown, 4, 3, 3, 2, dot, 0, 0, SRCPAINT);  // clipped to 2 x 1
+    shown.cls();
+    EXPECT_EQ(canvas.takeDrawn(), (std::vector<QRect>{QRect(10, 1, 3, 2), QRect(6, 8, 3, 2),
+                                                      QRect(9, 10, 2, 1), QRect(5, 7, 6, 4)}));
+    EXPECT_TRUE(canvas.takeDrawn().empty());  // taken once
+    // Drawing wholly outside a store draws nothing and notes nothing; a
+    // rectangle inside one already noted is not noted again.
+    BitBlt(window, 7, 0, 3, 2, dot, 0, 0, SRCCOPY);
+    BitBlt(canvas, 0, 0, 3, 2, dot, 0, 0, SRCCOPY);
+    BitBlt(canvas, 1, 0, 2, 1, dot, 0, 0, SRCCOPY);
+    EXPECT_EQ(canvas.takeDrawn(), (std::vector<QRect>{QRect(0, 0, 3, 2)}));
+    // Pixels handed out for drawing count as drawn over the whole store.
+    window.mutableImage().setPixel(0, 0, 0xFFFFFFFF);
+    EXPECT_EQ(canvas.takeDrawn(), (std::vector<QRect>{QRect(5, 7, 6, 4)}));
+}
+
+TEST(Recording, ManyRectanglesComeBackAsOneHoldingThemAll) {
+    Picture canvas(100, 100);
+    canvas.recordDrawing();
+    const Picture dot(1, 1, 0xFF0000FF);
+    for (int i = 0; i < 40; ++i) BitBlt(canvas, 2 * i, 90 - 2 * i, 1, 1, dot, 0, 0, SRCCOPY);
+    const std::vector<QRect> drawn = canvas.takeDrawn();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_LT(drawn.size(), 40u);
+    for (int i = 0; i < 40; ++i) {
+        const QPoint p(2 * i, 90 - 2 * i);
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const QRect& r) {
+            return r.contains(p);
+        })) << i;
+    }
 }
