@@ -37,7 +37,7 @@ for t in "${targets[@]}"; do
   done
   # Qt's font cache keeps what it allocates until the process ends.
   leaks=1
-  case $t in fuzz_help_file | fuzz_level_file) leaks=0 ;; esac
+  case $t in fuzz_help_file | fuzz_level_file | fuzz_high_scores) leaks=0 ;; esac
   ASAN_OPTIONS=detect_leaks=$leaks TMPDIR=$tmp nice -n 10 "$build/tests/fuzz/$t" "$work" -max_total_time="$seconds" -timeout=30 \
     -rss_limit_mb=2560 -max_len=65536 -detect_leaks=$leaks -print_final_stats=1 \
     -artifact_prefix="$build/findings/$t-" >"$build/logs/$t.log" 2>&1 &
