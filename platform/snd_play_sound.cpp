@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "byte_order.h"
 #include "files.h"
 
 namespace platform {
@@ -70,14 +71,6 @@ std::vector<int16_t> convert(const SDL_AudioSpec& spec, const Uint8* data, Uint3
     const int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
     buffer.resize(static_cast<size_t>(bytes) / sizeof(int16_t));
     return buffer;
-}
-
-uint32_t get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // SDL allocates a chunk's stated length before it reads the chunk, so a few

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "byte_order.h"
 #include "memory_block.h"
 #include "midi_file.h"
 #include "song_synth.h"
@@ -54,21 +55,6 @@ void traceCall(std::string_view routine) {
 int16_t fail(int16_t code) {
     kit().lastError = code;
     return 0;
-}
-
-uint16_t get16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-void put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // Checks an image against its block: 0 when it can be played, else the error.
