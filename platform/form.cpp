@@ -34,14 +34,27 @@ void Form::setTwips(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
-    const int frame = border_ == Border::None ? 0 : kFramePx;
-    const int caption = border_ == Border::FixedSingle && captionBar_ ? kCaptionPx : 0;
+    const int frame = framePx();
+    const int caption = captionPx();
     const int px = left / kTwipsPerPixel, py = top / kTwipsPerPixel;
     const int w = std::max(1, width / kTwipsPerPixel - 2 * frame);
     const int h = std::max(1, height / kTwipsPerPixel - 2 * frame - caption);
     setFixedSize(w, h);
     // Place the client area where a framed window's client would stand.
     move(px + frame, py + frame + caption);
+}
+
+int Form::framePx() const {
+    return border_ == Border::None ? 0 : kFramePx;
+}
+
+int Form::captionPx() const {
+    return border_ == Border::FixedSingle && captionBar_ ? kCaptionPx : 0;
+}
+
+void Form::resizeClientTwips(int width, int height) {
+    resizeTwips(width + 2 * framePx() * kTwipsPerPixel,
+                height + (2 * framePx() + captionPx()) * kTwipsPerPixel);
 }
 
 void Form::setBorder(Border border) {

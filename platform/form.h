@@ -44,6 +44,9 @@ public:
     // Outer geometry in twips.
     void setTwips(int left, int top, int width, int height);
     void resizeTwips(int width, int height) { setTwips(leftTwips(), topTwips(), width, height); }
+    // Sizes the window so that its client area is width x height twips, the
+    // frame and caption of its border added around it.
+    void resizeClientTwips(int width, int height);
     void moveTwips(int left, int top) { setTwips(left, top, widthTwips(), heightTwips()); }
     int leftTwips() const { return left_; }
     int topTwips() const { return top_; }
@@ -82,6 +85,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The non-client area of the window's border, in pixels.
+    int framePx() const;
+    int captionPx() const;
+
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     Border border_ = Border::FixedSingle;
     bool keyPreview_ = false;

@@ -95,9 +95,7 @@ CheatCode_Form::CheatCode_Form(Main_Screen& screen) : platform::Form(&screen), s
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setCaption(QStringLiteral("You Cheater"));
     setBackColor(QApplication::palette().color(QPalette::Window));
-    resizeTwips(kClientWidthTwips + 2 * platform::kFramePx * platform::kTwipsPerPixel,
-                kClientHeightTwips +
-                    (2 * platform::kFramePx + platform::kCaptionPx) * platform::kTwipsPerPixel);
+    resizeClientTwips(kClientWidthTwips, kClientHeightTwips);
 
     CheatCode_Text = new QLineEdit(this);
     CheatCode_Text->setGeometry(px(240), px(120), px(1935), px(375));

@@ -25,9 +25,7 @@ setup_form::setup_form(QWidget* parent) : platform::Form(parent) {
     useDialogLook(*this, false);
     // The design size is the client area, as for the cheat dialog: taken as
     // the outer size it would leave OK's lower edge outside the window.
-    setTwips(0, 0, kClientWidthTwips + 2 * platform::kFramePx * platform::kTwipsPerPixel,
-             kClientHeightTwips +
-                 (2 * platform::kFramePx + platform::kCaptionPx) * platform::kTwipsPerPixel);
+    resizeClientTwips(kClientWidthTwips, kClientHeightTwips);
 
     musicFrame = makeFrame(this, QStringLiteral("Music"), 480, 120, 1335, 615);
     music_status = makeCheckBox(musicFrame, QStringLiteral("Enabled"), 240, 240, 975, 255);
