@@ -38,6 +38,12 @@ void decrement_track_array_path(GameState& g);
 // One 10-pixel step of car `carIndex` in `direction`, kept inside the track.
 void update_direction(GameState& g, int16_t direction, int16_t carIndex);
 
+// The direction a car takes this tick: the player's trail where the car
+// follows it (`trail`; 0 where it does not or there is none), else the one
+// move its cell allows, else the one way on that does not turn back, else the
+// chase of the player's cell (currentX, currentY).
+void steer(const GameState& g, EnemyCar& car, int16_t trail, int16_t currentX, int16_t currentY);
+
 // The enemy tick: every car that is not stunned takes one step, then every car
 // is tested against the player's car; yields after each car. The player's cell
 // is read from `vars` afresh for each car.

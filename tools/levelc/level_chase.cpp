@@ -4,152 +4,44 @@
 #include <cstdlib>
 #include <deque>
 
+#include "game/engine/enemy_cars.h"
+
 namespace levelc {
 
 namespace {
 
-// The engine's direction codes and move-set bits.
-constexpr int kDown = 1, kUp = 2, kLeft = 3, kRight = 4;
-constexpr int kCellSize = 50;
+// The game's state holding the level's track, for the game's enemy rule.
+vindrel::GameState stateOf(const Level& level) {
+    vindrel::GameState g;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) g.TrackGrid[c][r].CellType = level.at(c, r).cellType;
+    return g;
+}
 
-int opposite(int dir) {
-    switch (dir) {
-        case kDown:
-            return kUp;
-        case kUp:
-            return kDown;
-        case kLeft:
-            return kRight;
-        case kRight:
-            return kLeft;
-        default:
-            return 0;
+bool touches(const vindrel::EnemyCar& car, CellPos player) {
+    return std::abs(car.X - player.column * vindrel::kCellSize) < 38 &&
+           std::abs(car.Y - player.row * vindrel::kCellSize) < 30;
+}
+
+// One car from `start` under the game's enemy tick, without a trail to
+// follow, the player standing on `player`.
+std::vector<CellPos> chaseTrack(vindrel::GameState& g, CellPos start, CellPos player, int ticks) {
+    std::vector<CellPos> cells;
+    vindrel::EnemyCar& car = g.Enemies[0];
+    car = {};
+    car.CellX = static_cast<int16_t>(start.column);
+    car.CellY = static_cast<int16_t>(start.row);
+    car.X = static_cast<int16_t>(start.column * vindrel::kCellSize);
+    car.Y = static_cast<int16_t>(start.row * vindrel::kCellSize);
+    car.Direction = vindrel::kLeft;
+    for (int t = 0; t < ticks; ++t) {
+        vindrel::enemies::steer(g, car, 0, static_cast<int16_t>(player.column),
+                                static_cast<int16_t>(player.row));
+        vindrel::enemies::update_direction(g, car.Direction, 0);
+        cells.push_back({car.CellX, car.CellY});
+        if (touches(car, player)) break;
     }
-}
-
-int bitOf(int dir) {
-    switch (dir) {
-        case kDown:
-            return 1;
-        case kUp:
-            return 2;
-        case kLeft:
-            return 4;
-        case kRight:
-            return 8;
-        default:
-            return 0;
-    }
-}
-
-// May an enemy car in (c, r) move in `dir`? Codes other than 1..4 are
-// answered yes, as the game does.
-bool validMove(const Level& level, int dir, int c, int r) {
-    switch (dir) {
-        case kDown:
-            if (r >= kRows - 1) return false;
-            return enemyCanEnter(level.at(c, r + 1).cellType);
-        case kUp:
-            if (r == 0) return false;
-            return enemyCanEnter(level.at(c, r - 1).cellType);
-        case kLeft:
-            if (c == 0) return false;
-            return enemyCanEnter(level.at(c - 1, r).cellType);
-        case kRight:
-            if (c >= kColumns - 1) return false;
-            return enemyCanEnter(level.at(c + 1, r).cellType);
-        default:
-            return true;
-    }
-}
-
-int availableMoves(const Level& level, int c, int r) {
-    int m = 0;
-    if (validMove(level, kLeft, c, r)) m += 4;
-    if (validMove(level, kRight, c, r)) m += 8;
-    if (validMove(level, kUp, c, r)) m += 2;
-    if (validMove(level, kDown, c, r)) m += 1;
-    return m;
-}
-
-int directionOfBit(int m) {
-    switch (m) {
-        case 1:
-            return kDown;
-        case 2:
-            return kUp;
-        case 4:
-            return kLeft;
-        case 8:
-            return kRight;
-        default:
-            return -1;
-    }
-}
-
-int roundedCell(int position) {
-    return (position + kCellSize / 2) / kCellSize;
-}
-
-struct Car {
-    int x = 0, y = 0, cellX = 0, cellY = 0, dir = kLeft, pref1 = 0, pref2 = 0;
-};
-
-// One enemy tick of one car that does not follow the trail (there is none):
-// the forced move, the only way on, else the chase; then one 10-pixel step.
-void tick(const Level& level, Car& car, CellPos player) {
-    const int m = availableMoves(level, car.cellX, car.cellY);
-    if (directionOfBit(m) > 0) {
-        car.dir = directionOfBit(m);
-    } else if (directionOfBit(m & ~bitOf(opposite(car.dir))) > 0) {
-        car.dir = directionOfBit(m & ~bitOf(opposite(car.dir)));
-    } else {
-        const int dx = std::abs(car.cellX - player.column);
-        const int dy = std::abs(car.cellY - player.row);
-        const int horizontal = car.cellX > player.column   ? kLeft
-                               : car.cellX < player.column ? kRight
-                                                           : 0;
-        const int vertical = car.cellY > player.row ? kUp : car.cellY < player.row ? kDown : 0;
-        if (dy < dx) {
-            if (horizontal) car.pref1 = horizontal;
-            if (vertical) car.pref2 = vertical;
-        } else {
-            if (vertical) car.pref1 = vertical;
-            if (horizontal) car.pref2 = horizontal;
-        }
-        for (const int candidate :
-             {car.pref1, car.pref2, opposite(car.pref1), opposite(car.pref2)}) {
-            if (validMove(level, candidate, car.cellX, car.cellY)) {
-                car.dir = candidate;
-                break;
-            }
-        }
-    }
-    switch (car.dir) {
-        case kDown:
-            car.y = std::min(car.y + 10, (kRows - 1) * kCellSize);
-            car.cellY = roundedCell(car.y);
-            break;
-        case kUp:
-            car.y = std::max(car.y - 10, 0);
-            car.cellY = roundedCell(car.y);
-            break;
-        case kLeft:
-            car.x = std::max(car.x - 10, 0);
-            car.cellX = roundedCell(car.x);
-            break;
-        case kRight:
-            car.x = std::min(car.x + 10, (kColumns - 1) * kCellSize);
-            car.cellX = roundedCell(car.x);
-            break;
-        default:
-            break;
-    }
-}
-
-bool touches(const Car& car, CellPos player) {
-    return std::abs(car.x - player.column * kCellSize) < 38 &&
-           std::abs(car.y - player.row * kCellSize) < 30;
+    return cells;
 }
 
 }  // namespace
@@ -234,20 +126,10 @@ std::vector<DeadEnd> deadEnds(const Level& level) {
 }
 
 std::vector<CellPos> chaseTrack(const Level& level, CellPos player, int ticks) {
-    std::vector<CellPos> cells;
     const std::optional<CellPos> start = enemyStartCell(level);
-    if (!start) return cells;
-    Car car;
-    car.cellX = start->column;
-    car.cellY = start->row;
-    car.x = car.cellX * kCellSize;
-    car.y = car.cellY * kCellSize;
-    for (int t = 0; t < ticks; ++t) {
-        tick(level, car, player);
-        cells.push_back({car.cellX, car.cellY});
-        if (touches(car, player)) break;
-    }
-    return cells;
+    if (!start) return {};
+    vindrel::GameState g = stateOf(level);
+    return chaseTrack(g, *start, player, ticks);
 }
 
 StandstillChase standstillChase(const Level& level) {
@@ -256,13 +138,14 @@ StandstillChase standstillChase(const Level& level) {
     if (!start) return result;
     const std::vector<int> fromStart = enemyDistances(level, *start);
     const std::vector<bool> region = playerRegion(level);
+    vindrel::GameState g = stateOf(level);
     double homeSum = 0;
     int stuck = 0;
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             const int d = fromStart[indexOf(c, r)];
             if (!region[indexOf(c, r)] || (d >= 0 && d <= 2 * kHomeCells)) continue;
-            const std::vector<CellPos> track = chaseTrack(level, {c, r}, kStandstillTicks);
+            const std::vector<CellPos> track = chaseTrack(g, *start, {c, r}, kStandstillTicks);
             // Once it reaches the player the car has left home for good.
             int home = 0;
             for (const CellPos& p : track) {
