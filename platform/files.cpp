@@ -130,6 +130,15 @@ bool stepAllowed(ReplaceStep step, const std::string& newFile) {
     return !replaceStepHook() || replaceStepHook()(step, newFile);
 }
 
+SyncCall& syncCall() {
+    static SyncCall call;
+    return call;
+}
+
+int syncToDisk(int fd) {
+    return syncCall() ? syncCall()(fd) : fsync(fd);
+}
+
 // The names mkstemp gives: the template with its six X replaced by letters
 // and digits.
 bool isNewFileName(std::string_view name, std::string_view base) {
@@ -168,6 +177,10 @@ void setReplaceStepHookForTesting(ReplaceStepHook hook) {
     replaceStepHook() = std::move(hook);
 }
 
+void setSyncCallForTesting(SyncCall call) {
+    syncCall() = std::move(call);
+}
+
 bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     removeStaleNewFiles(path);
     // The new file sits beside the old one, so the rename stays on one file
@@ -191,7 +204,7 @@ bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     }
     // The bytes are on the disk before the name points at them: after a
     // crash the file is the old one or the new one, never empty or torn.
-    ok = ok && stepAllowed(ReplaceStep::Sync, tmp) && fsync(fd) == 0;
+    ok = ok && stepAllowed(ReplaceStep::Sync, tmp) && syncToDisk(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && stepAllowed(ReplaceStep::Rename, tmp) && std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(tmp.c_str());

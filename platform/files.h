@@ -71,6 +71,10 @@ bool replaceRecord(const std::string& path, int recordNo, const std::vector<uint
 enum class ReplaceStep { Write, Sync, Rename };
 using ReplaceStepHook = std::function<bool(ReplaceStep step, const std::string& newFile)>;
 void setReplaceStepHookForTesting(ReplaceStepHook hook);
+// For tests: the call that flushes the new file to the disk (fsync when
+// empty), so a test can see that it is made, on which file, and fail it.
+using SyncCall = std::function<int(int fd)>;
+void setSyncCallForTesting(SyncCall call);
 
 // Little-endian packing of record fields, one after another, no gaps.
 class RecordWriter {

@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -228,6 +230,92 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailedReplaceStep,
                          ::testing::Values(ReplaceStep::Write, ReplaceStep::Sync,
                                            ReplaceStep::Rename));
 
+namespace {
+struct SyncGuard {
+    explicit SyncGuard(SyncCall call) { setSyncCallForTesting(std::move(call)); }
+    ~SyncGuard() { setSyncCallForTesting({}); }
+};
+
+// The file an open descriptor of this process stands for.
+std::string pathOf(int fd) {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
+}
+}  // namespace
+
+// The flush itself is made, on the new file once it holds every byte, and
+// before the rename; the step hook alone sees only that the step is reached.
+TEST(Files, ReplaceFileFlushesTheCompleteNewFileToTheDiskBeforeTheRename) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("t.dat").toStdString();
+    const std::vector<uint8_t> old{1, 2, 3};
+    std::vector<uint8_t> bytes(300000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 29);
+    ASSERT_TRUE(replaceFile(path, old));
+    std::string newFile;
+    HookGuard hook([&](ReplaceStep step, const std::string& file) {
+        if (step == ReplaceStep::Sync) newFile = file;
+        return true;
+    });
+    std::vector<std::string> synced;
+    SyncGuard sync([&](int fd) {
+        synced.push_back(pathOf(fd));
+        EXPECT_EQ(readFile(synced.back()), bytes);
+        EXPECT_EQ(readFile(path), old);
+        return fsync(fd);
+    });
+    ASSERT_TRUE(replaceFile(path, bytes));
+    ASSERT_FALSE(newFile.empty());
+    EXPECT_EQ(synced,
+              std::vector<std::string>{std::filesystem::canonical(dir.path().toStdString()) /
+                                       std::filesystem::path(newFile).filename()});
+    EXPECT_EQ(readFile(path), bytes);
+}
+
+// A flush the system refuses (a full or failing disk) fails the replace like
+// any other step: the old file stays and the new one goes.
+TEST(Files, ReplaceFileWhoseFlushFailsKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("t.dat").toStdString();
+    ASSERT_TRUE(replaceFile(path, {1, 2, 3}));
+    int calls = 0;
+    SyncGuard sync([&](int) {
+        ++calls;
+        errno = EIO;
+        return -1;
+    });
+    EXPECT_FALSE(replaceFile(path, std::vector<uint8_t>(5000, 9)));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"t.dat"});
+}
+
+// Records are numbered from 1: a number below that names no record, and
+// nothing is read or written for it.
+class NoSuchRecord : public ::testing::TestWithParam<int> {};
+
+TEST_P(NoSuchRecord, IsNeitherReadNorWritten) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("r.dat").toStdString();
+    ASSERT_TRUE(replaceFile(path, {1, 2, 3, 4}));
+    EXPECT_FALSE(readRecord(path, 2, GetParam()));
+    EXPECT_FALSE(writeRecord(path, GetParam(), {8, 8}));
+    EXPECT_FALSE(replaceRecord(path, GetParam(), {9, 9}));
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"r.dat"});
+    // Nor is a missing file made for it.
+    const std::string missing = dir.filePath("none.dat").toStdString();
+    EXPECT_FALSE(writeRecord(missing, GetParam(), {8, 8}));
+    EXPECT_FALSE(replaceRecord(missing, GetParam(), {9, 9}));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, NoSuchRecord, ::testing::Values(0, -1, INT_MIN),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.index == 0 ? std::string("Zero")
+                                                    : "Minus" + std::to_string(info.index);
+                         });
+
 // ---- New files left behind by a killed replace -------------------------------
 
 namespace {
@@ -242,6 +330,7 @@ struct LeftOver {
 };
 
 using std::chrono::hours;
+using std::chrono::minutes;
 using std::chrono::seconds;
 const seconds kStale = kStaleNewFileAge;
 
@@ -304,6 +393,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftOver{"savegame.vd.q1W2e3", Kind::File, kStale + seconds(60), true},
                       LeftOver{"savegame.vd.R2d2C3", Kind::File, kStale - seconds(60), false},
                       LeftOver{"savegame.vd.N3wOne", Kind::File, seconds(0), false},
+                      // Ten minutes: long past any replace, and no other
+                      // instance's replace taken from under it.
+                      LeftOver{"savegame.vd.Elvn11", Kind::File, minutes(11), true},
+                      LeftOver{"savegame.vd.Nine09", Kind::File, minutes(9), false},
                       LeftOver{"savegame.vd.Futur3", Kind::File, -hours(1), false},
                       LeftOver{"savegame.vd.bad", Kind::File, hours(24), false},
                       LeftOver{"savegame.vd.Ab3xYz7", Kind::File, hours(24), false},
