@@ -1,12 +1,18 @@
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "platform/snd_play_sound.h"
 #include "support/peak_memory.h"
@@ -210,16 +216,51 @@ TEST(SoundPlayer, LargestFileAndLargestConversionPlayOneFrameMoreIsRefused) {
     EXPECT_TRUE(sp::loadWave(writeWave(dir, "d.wav", pcmWave(1000, 1, 8, most + 1))).empty());
 }
 
+// A conversion that needs exactly the limit is played: 8-bit mono at 22050 Hz
+// grows by a power of two, so a sound lands on the limit to the byte.
+TEST(SoundPlayer, AConversionOfExactlyTheLimitPlays) {
+    QTemporaryDir dir;
+    const auto grows = static_cast<size_t>(growth(AUDIO_U8, 1, 22050));
+    const size_t frames = sp::kMostConvertBytes / grows;
+    ASSERT_EQ(frames * grows, sp::kMostConvertBytes);
+    const auto onTheLimit = sp::loadWave(writeWave(dir, "e.wav", pcmWave(22050, 1, 8, frames)));
+    EXPECT_NEAR(static_cast<double>(onTheLimit.size()), frames * 2.0 * 2, 400.0);
+    EXPECT_TRUE(sp::loadWave(writeWave(dir, "f.wav", pcmWave(22050, 1, 8, frames + 1))).empty());
+}
+
 // A data chunk that claims more bytes than the file holds (4 GB here) yields
 // the samples that are there, and nothing is ever allocated for the rest;
 // also in a file that starts at "WAVE", without its RIFF header.
-class LongChunk : public ::testing::TestWithParam<bool> {};
+// A chunk of odd length is followed by a pad byte, which the walk over the
+// chunks steps over to find the data chunk.
+struct LongChunkCase {
+    const char* name;
+    bool riff;        // the file starts with its RIFF header
+    int chunkBefore;  // a chunk of this length before the data (0: none)
+};
 
-TEST_P(LongChunk, CostsNoMoreThanTheFile) {
+void PrintTo(const LongChunkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LongChunk : public ::testing::TestWithParam<LongChunkCase> {};
+
+TEST_P(LongChunk, CostsNoMoreThanTheSamplesTheFileHolds) {
     static size_t largest = 0;
     largest = 0;
     std::vector<uint8_t> wave = pcmWave(22050, 1, 16, 6200, 0xFFFFFF00u);
-    if (!GetParam()) wave.erase(wave.begin(), wave.begin() + 8);
+    const size_t samplesHeld = 6200 * 2;
+    if (const int length = GetParam().chunkBefore) {
+        // Before the data chunk: "LIST", its length, its bytes and the pad.
+        std::vector<uint8_t> list{'L', 'I', 'S', 'T'};
+        put32(list, static_cast<uint32_t>(length));
+        for (int i = 0; i < length; ++i) list.push_back('a');
+        if (length & 1) list.push_back(0);
+        wave.insert(wave.begin() + 36, list.begin(), list.end());
+        const auto riff = static_cast<uint32_t>(wave.size() - 8);
+        for (int i = 0; i < 4; ++i) wave[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
+    }
+    if (!GetParam().riff) wave.erase(wave.begin(), wave.begin() + 8);
     SDL_malloc_func oldMalloc;
     SDL_calloc_func oldCalloc;
     SDL_realloc_func oldRealloc;
@@ -242,14 +283,75 @@ TEST_P(LongChunk, CostsNoMoreThanTheFile) {
     const auto samples = sp::decodeWave(wave);
     const size_t seen = largest;
     SDL_SetMemoryFunctions(oldMalloc, oldCalloc, oldRealloc, oldFree);
-    EXPECT_LE(seen, wave.size());
+    EXPECT_LE(seen, samplesHeld);
     // 6200 frames at half the playing rate, in two channels.
     EXPECT_NEAR(static_cast<double>(samples.size()), 6200.0 * 2 * 2, 40.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Headers, LongChunk, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Riff" : "WaveOnly");
+INSTANTIATE_TEST_SUITE_P(Headers, LongChunk,
+                         ::testing::Values(LongChunkCase{"Riff", true, 0},
+                                           LongChunkCase{"WaveOnly", false, 0},
+                                           LongChunkCase{"RiffOddChunk", true, 3},
+                                           LongChunkCase{"WaveOnlyOddChunk", false, 1},
+                                           LongChunkCase{"RiffEvenChunk", true, 4}),
+                         [](const ::testing::TestParamInfo<LongChunkCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A pipe named like a sound, with nobody writing to it, is no sound: it is
+// refused at once and the default plays, instead of the launcher waiting for
+// a writer. The reader runs on a thread of its own; were it to open the pipe
+// and wait, a writer could open the pipe without waiting and let it go.
+TEST(SoundPlayer, APipeNamedLikeASoundIsRefusedWithoutWaitingForAWriter) {
+    QTemporaryDir dir;
+    const std::string pipe = dir.filePath("ROLLOVER.WAV").toStdString();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::vector<int16_t> samples{1};
+    std::thread reader([&] {
+        samples = sp::loadWave(pipe);
+        done = true;
+    });
+    bool waitedForAWriter = false;
+    while (!done) {
+        const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            waitedForAWriter = true;
+            close(fd);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    reader.join();
+    EXPECT_FALSE(waitedForAWriter) << "the player opened the pipe and waited for a writer";
+    EXPECT_TRUE(samples.empty());
+}
+
+// Sounds of an odd number of bytes (8-bit samples, an odd number of frames
+// and of channels) convert in a buffer of their converted size; the
+// sanitiser build sees a byte written past it.
+struct OddSound {
+    int rate, channels;
+    size_t frames;
+};
+
+class OddLengthWave : public ::testing::TestWithParam<OddSound> {};
+
+TEST_P(OddLengthWave, ConvertsWhole) {
+    const OddSound& c = GetParam();
+    const auto samples = sp::decodeWave(pcmWave(c.rate, c.channels, 8, c.frames));
+    const double expected = static_cast<double>(c.frames) * sp::kRate / c.rate * sp::kChannels;
+    EXPECT_NEAR(static_cast<double>(samples.size()), expected, 8.0 * sp::kRate / c.rate + 8.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, OddLengthWave,
+                         ::testing::Values(OddSound{44100, 1, 1}, OddSound{44100, 1, 4411},
+                                           OddSound{22050, 1, 2205}, OddSound{11025, 3, 1103},
+                                           OddSound{48000, 1, 4801}, OddSound{8000, 5, 799}),
+                         [](const ::testing::TestParamInfo<OddSound>& info) {
+                             const OddSound& c = info.param;
+                             return std::to_string(c.rate) + "Hz" + std::to_string(c.channels) +
+                                    "Channels" + std::to_string(c.frames) + "Frames";
                          });
 
 // Many channels and very high rates shrink: they play.
