@@ -4,6 +4,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -26,8 +27,10 @@ struct Synth {
     std::vector<uint8_t> waitingSong;
     int waitingLoops = 0;
     int64_t frames = 0;  // rendered of the current song
-    int reads = 0;
+    int reads = 0;       // started
     void (*lateFailure)() = nullptr;
+    bool held = false;  // for tests: a read keeps its result until released
+    std::condition_variable released;
 };
 
 // Never destroyed: the mixer's thread may still render while the process
@@ -83,8 +86,8 @@ void read(std::string path, int rate) {
     Synth& s = state();
     bool lateFailure = false;
     {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        ++s.reads;
+        std::unique_lock<std::mutex> lock(s.mutex);
+        s.released.wait(lock, [&s] { return !s.held; });
         s.reading = false;
         if (ok) {
             s.settings = settings;
@@ -121,6 +124,7 @@ void prepare(const char* soundFontPath, int rate, void (*lateFailure)()) {
     }
     std::fclose(f);
     s.reading = true;
+    ++s.reads;
     std::thread(read, std::string(soundFontPath), rate).detach();
 }
 
@@ -182,6 +186,21 @@ int soundFontReads() {
     Synth& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.reads;
+}
+
+void holdReadForTesting(bool hold) {
+    Synth& s = state();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.held = hold;
+    }
+    s.released.notify_all();
+}
+
+bool readingForTesting() {
+    Synth& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.reading;
 }
 
 }  // namespace platform::songsynth

@@ -31,7 +31,13 @@ bool playing();
 bool waiting();
 // Frames rendered of the current song so far (0: not heard yet).
 int64_t framesOfSong();
-// How often this process has read the soundfont.
+// How often this process has started reading the soundfont.
 int soundFontReads();
+
+// For tests: while held, a read of the soundfont keeps what it read to
+// itself (as a slow disk would), so a test acts while the read goes on.
+void holdReadForTesting(bool hold);
+// True while the soundfont is being read.
+bool readingForTesting();
 
 }  // namespace platform::songsynth

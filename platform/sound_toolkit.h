@@ -134,7 +134,7 @@ bool songPlaying();
 void waitForSong();
 // Frames of the current song rendered into the mixer so far.
 int64_t songFramesRendered();
-// How often this process has read the General MIDI soundfont.
+// How often this process has started reading the General MIDI soundfont.
 int soundFontReads();
 // Closes the toolkit, forgets injections and the last error.
 void reset();
