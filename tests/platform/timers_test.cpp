@@ -145,6 +145,53 @@ TEST(RealClock, WaitEventsWakesForAnEventAndHandlesIt) {
     EXPECT_LT(waited, 9000);  // woken by the event, long before the deadline
 }
 
+// A timer falls due no sooner than its period after the one before: its
+// fifth event comes at least five periods after it was started (a loaded
+// machine only makes it later).
+class RealPeriod : public ::testing::TestWithParam<int> {};
+
+TEST_P(RealPeriod, FiveEventsTakeAtLeastFivePeriods) {
+    virtualclock::disable();
+    Hitime t;
+    int ticks = 0;
+    int64_t fifth = 0;
+    t.onTimer = [&] {
+        if (++ticks == 5) fifth = nowMs();
+    };
+    t.setInterval(GetParam());
+    const int64_t start = nowMs();
+    t.setEnabled(true);
+    while (ticks < 5) WaitEvents(1000);
+    t.setEnabled(false);
+    virtualclock::enable();
+    EXPECT_GE(fifth - start, 5 * GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Milliseconds, RealPeriod, ::testing::Values(15, 20, 37));
+
+// A stopped timer leaves the event loop asleep: waits after it run to their
+// end instead of being woken at each period it would have had.
+TEST(RealClock, AStoppedTimerNoLongerWakesTheEventLoop) {
+    virtualclock::disable();
+    Hitime t;
+    int ticks = 0;
+    t.onTimer = [&] { ++ticks; };
+    t.setInterval(5);
+    t.setEnabled(true);
+    while (ticks < 2) WaitEvents(1000);
+    t.setEnabled(false);
+    const int64_t end = nowMs() + 200;
+    int wakes = 0;
+    for (int64_t now = nowMs(); now < end; now = nowMs()) {
+        WaitEvents(end - now);
+        ++wakes;
+    }
+    virtualclock::enable();
+    EXPECT_EQ(ticks, 2);
+    // One wait on an idle machine; forty if the timer went on falling due.
+    EXPECT_LE(wakes, 6);
+}
+
 // Under the virtual clock it is the plain yield: due timers, else 1 ms on.
 TEST(VirtualClock, WaitEventsIsTheYield) {
     Hitime t;
