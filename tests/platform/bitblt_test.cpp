@@ -224,6 +224,23 @@ TEST(Window, ItsImageAndCopiesStayAsTheyWereWhenDrawnOnLater) {
     EXPECT_NE(px(canvas, 4, 3), 0xFF00FF00u);
 }
 
+// With nothing else holding the canvas's pixels, drawing on the canvas goes
+// into them in place: a window's image taken before keeps the pixels it had.
+TEST(Window, ItsImageAloneStaysAsItWasWhenTheCanvasIsDrawnOn) {
+    Picture canvas = patterned(20, 15, 11);
+    Picture window(6, 4);
+    ASSERT_TRUE(window.windowOnto(canvas, QPoint(3, 3)));
+    const QImage image = window.image();
+    const QImage before = image.copy();
+    const Picture dot(2, 2, 0xFF00FF00);
+    BitBlt(canvas, 3, 3, 2, 2, dot, 0, 0, SRCCOPY);
+    EXPECT_EQ(px(canvas, 3, 3), 0xFF00FF00u);
+    EXPECT_EQ(image, before) << "drawn on the canvas";
+    BitBlt(window, 4, 2, 2, 2, dot, 0, 0, SRCCOPY);
+    EXPECT_EQ(px(canvas, 7, 5), 0xFF00FF00u);
+    EXPECT_EQ(image, before) << "drawn on the window";
+}
+
 TEST(Window, CopiesBetweenItAndItsCanvasReadTheOldPixels) {
     Picture canvas = patterned(20, 15, 10);
     const Picture before = canvas;

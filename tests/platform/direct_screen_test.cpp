@@ -15,13 +15,19 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/picture.h"
 
@@ -162,6 +168,61 @@ bool waitFor(const std::function<bool()>& done, int deadlineMs = 30000) {
     return held;
 }
 
+// Waits as waitFor does, but without running the event loop: what the
+// program has not yet handed to the server stays unsent.
+bool waitWithoutTheLoop(const std::function<bool()>& done, int deadlineMs = 30000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Ends the program with a failure when a step never returns (a wait for a
+// server that was never asked): a hang is reported, not left to the runner.
+class HangGuard {
+public:
+    explicit HangGuard(const char* what, int deadlineMs = 60000)
+        : thread_([this, what, deadlineMs] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!ended_.wait_for(lock, std::chrono::milliseconds(deadlineMs),
+                                   [this] { return done_; })) {
+                  std::fprintf(stderr, "FAILED: %s never returned\n", what);
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+          }) {}
+    ~HangGuard() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// True when the address lies in System V shared memory: the segments the
+// server reads show in the process's map as "/SYSV…".
+bool inSharedMemory(const void* p) {
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) != 2) continue;
+        if (at >= from && at < to) return line.find("/SYSV") != std::string::npos;
+    }
+    return false;
+}
+
 // Compares the screen with the expected pixels; on a difference, says how
 // many pixels differ and what the first one shows.
 std::string differences(const QImage& shown, const QImage& expected) {
@@ -272,14 +333,16 @@ protected:
     // Waits until the screen shows `expected` in `area`. When it never
     // does, the last screen read and the expected pixels are kept as PNGs
     // in the working folder.
-    ::testing::AssertionResult screenShows(const QRect& area, const QImage& expected) {
+    ::testing::AssertionResult screenShows(const QRect& area, const QImage& expected,
+                                           bool runTheLoop = true) {
         QImage shown;
         std::string diff;
-        if (waitFor([&] {
-                shown = server.screen(area);
-                diff = differences(shown, expected);
-                return diff.empty();
-            }))
+        const auto shows = [&] {
+            shown = server.screen(area);
+            diff = differences(shown, expected);
+            return diff.empty();
+        };
+        if (runTheLoop ? waitFor(shows) : waitWithoutTheLoop(shows))
             return ::testing::AssertionSuccess();
         shown.save(QStringLiteral("direct-screen-shown.png"));
         expected.save(QStringLiteral("direct-screen-expected.png"));
@@ -359,6 +422,60 @@ TEST_F(DirectScreen, PlainStoreBoxShowsEachFrame) {
         ASSERT_TRUE(screenShows(viewArea, expectedView(QPoint(0, 0), std::nullopt)))
             << "the track box";
     }
+}
+
+// The frame is composed in the memory the server reads, with no copy of its
+// own: the canvas the track box shows a window of, and the radar's store,
+// lie in the shared memory, before and after frames.
+TEST_F(DirectScreen, StoresAreComposedInTheMemoryTheServerReads) {
+    // Where drawing on each store goes.
+    const auto drawnAt = [](Picture& store) { return store.mutableImage().constBits(); };
+    EXPECT_TRUE(inSharedMemory(drawnAt(canvas))) << "the track's canvas";
+    EXPECT_TRUE(inSharedMemory(drawnAt(view))) << "the window onto it";
+    EXPECT_TRUE(inSharedMemory(drawnAt(radarWork))) << "the radar's store";
+    trackFrame(QPoint(137, 291), QPoint(20, 30));
+    radarFrame(QPoint(47, 61));
+    EXPECT_TRUE(inSharedMemory(drawnAt(canvas))) << "the track's canvas, later";
+    EXPECT_TRUE(inSharedMemory(drawnAt(radarWork))) << "the radar's store, later";
+}
+
+// A frame's puts (the track box, then the radar) leave when its last is
+// made, not only when the event loop next sleeps: a game that goes on
+// drawing without returning to the loop still has its frame shown.
+TEST_F(DirectScreen, AFramesPutsLeaveAtItsLastPutWithoutTheEventLoop) {
+    radarWork.mutableImage();  // the radar's buffer read, nothing left unsent
+    trackFrame(QPoint(500, 800), QPoint(452, 360));
+    if (HasFatalFailure()) return;
+    radarFrame(QPoint(95, 115));
+    EXPECT_TRUE(screenShows(viewArea, expectedView(QPoint(500, 800), QPoint(452, 360)), false))
+        << "the track box";
+    EXPECT_TRUE(screenShows(radarArea, expectedRadar(QPoint(95, 115)), false)) << "the radar box";
+}
+
+// Two frames of one box in a row, with no event loop between and the other
+// box not drawn: the second waits for the server to have read the first,
+// which it must first have been sent.
+TEST_F(DirectScreen, TwoFramesOfOneBoxInARowDoNotHang) {
+    {
+        HangGuard guard("a second frame of the radar box in a row");
+        radarFrame(QPoint(0, 0));
+        radarFrame(QPoint(48, 57));
+    }
+    EXPECT_TRUE(screenShows(radarArea, expectedRadar(QPoint(48, 57)))) << "the radar box";
+}
+
+// Drawing on a store whose frame was just put waits until the server has
+// read it: what is drawn next never shows in the frame before it.
+TEST_F(DirectScreen, DrawingAfterAPutWaitsUntilTheServerHasReadTheFrame) {
+    radarWork.mutableImage();
+    radarFrame(QPoint(10, 10));
+    {
+        HangGuard guard("drawing after a put");
+        // The next frame's first drawing, never put on the box.
+        BitBlt(radarWork, 0, 0, kRadarWidth, kRadarHeight, radarMain, 0, 0, SRCCOPY);
+        BitBlt(radarWork, 60, 70, kDotSize, kDotSize, dotStore, 0, 0, SRCCOPY);
+    }
+    EXPECT_TRUE(screenShows(radarArea, expectedRadar(QPoint(10, 10)))) << "the radar box";
 }
 
 }  // namespace
