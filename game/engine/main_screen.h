@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -145,6 +146,9 @@ public:
     // every car composed off screen, then both copied to the window.
     void composeFrame();
     void showFrame();
+    // For tests: runs after each frame update_view puts on the window, before
+    // it yields.
+    std::function<void()> frameShown;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

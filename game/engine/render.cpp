@@ -35,6 +35,7 @@ void Main_Screen::update_view() {
         }
         composeFrame();
         showFrame();
+        if (frameShown) frameShown();
     }
     platform::DoEvents();
 }

@@ -49,6 +49,22 @@ std::vector<std::string> openTrack() {
     return rows;
 }
 
+QImage frameFromScratch(const GameState& g) {
+    SpriteForm& sf = sprite_form();
+    platform::Picture view(kViewWidth, kViewHeight);
+    platform::BitBlt(view, 0, 0, kViewWidth, kViewHeight, Entire_Track().track_bitmap, g.ScrollX,
+                     g.ScrollY, platform::SRCCOPY);
+    DrawMaskedSprite(sf.hero_sprites, g.HeroDirection, g.HeroX - g.ScrollX, g.HeroY - g.ScrollY,
+                     kCarWidth, kCarHeight, view);
+    for (int i = 0; i < g.EnemyCount; ++i) {
+        const EnemyCar& car = g.Enemies[i];
+        if (car.Direction < 1 || car.Direction > 4) continue;
+        DrawMaskedSprite(sf.enemy_sprites[g.EnemySpeedClass], car.Direction, car.X - g.ScrollX,
+                         car.Y - g.ScrollY, kCarWidth, kCarHeight, view);
+    }
+    return view.image();
+}
+
 void fillPattern(platform::Surface& s, uint32_t seed) {
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x)

@@ -23,6 +23,11 @@ std::vector<std::string> openTrack();  // all road but a flag in the far corner 
 // Fills a store so that every pixel is different and tells its position.
 void fillPattern(platform::Surface& s, uint32_t seed);
 
+// The track window's frame as drawn from scratch for the game `g`: the track
+// at the scroll, then the player's car and every enemy car that has a
+// heading over it.
+QImage frameFromScratch(const GameState& g);
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -191,21 +191,6 @@ TEST_F(Composition, StunnedCarsSpinTogetherOneStepATick) {
     EXPECT_EQ(game.TickCount, 5);
 }
 
-// The frame as drawn from scratch: the track at the scroll, then the cars.
-QImage frameFromScratch(const GameState& g) {
-    SpriteForm& sf = sprite_form();
-    platform::Picture view(kViewWidth, kViewHeight);
-    platform::BitBlt(view, 0, 0, kViewWidth, kViewHeight, Entire_Track().track_bitmap, g.ScrollX,
-                     g.ScrollY, platform::SRCCOPY);
-    DrawMaskedSprite(sf.hero_sprites, g.HeroDirection, g.HeroX - g.ScrollX, g.HeroY - g.ScrollY,
-                     kCarWidth, kCarHeight, view);
-    for (int i = 0; i < g.EnemyCount; ++i)
-        DrawMaskedSprite(sf.enemy_sprites[g.EnemySpeedClass], g.Enemies[i].Direction,
-                         g.Enemies[i].X - g.ScrollX, g.Enemies[i].Y - g.ScrollY, kCarWidth,
-                         kCarHeight, view);
-    return view.image();
-}
-
 // A long drive in random steps: the view scrolls on or jumps, the cars move
 // and turn, squares of the track are redrawn (flags taken), and between
 // frames the explosion and the title picture are drawn over the view. Every

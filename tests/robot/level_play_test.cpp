@@ -13,6 +13,7 @@
 #include <string>
 
 #include "flow_fixture.h"
+#include "frame_check.h"
 #include "platform/files.h"
 #include "robot.h"
 
@@ -63,6 +64,7 @@ TEST_P(RobotPlays, EveryStageIsWonWithNoFlagGuarded) {
     const int level = GetParam();
     const int stages = LevelTable[level].EnemyCount == 0 ? 1 : 3;
     std::vector<robot::StageResult> rows;
+    robot::FrameCheck frames(*screen);
     for (int stage = 1; stage <= stages; ++stage) {
         rows.push_back(robot::playStage(*screen, level, stage));
         const auto& r = rows.back();
@@ -73,6 +75,10 @@ TEST_P(RobotPlays, EveryStageIsWonWithNoFlagGuarded) {
         EXPECT_LE(r.home, robot::kMaxHome) << robot::reportLine(r);
         EXPECT_LE(r.crashes, maxCrashes(level)) << robot::reportLine(r);
     }
+    // Sampled frames of the whole run, loads and crashes included, are the
+    // frame drawn from scratch.
+    EXPECT_GT(frames.checked(), 0);
+    EXPECT_EQ(frames.differing(), 0) << ::testing::PrintToString(frames.differences());
     if (!drafts) writeReport(level, rows);
 }
 
