@@ -1,7 +1,8 @@
 #include "help_file.h"
 
-#include <QFile>
 #include <map>
+
+#include "files.h"
 
 namespace platform::help {
 
@@ -197,12 +198,11 @@ Document parseHelp(const QByteArray& bytes) {
 }
 
 std::optional<Document> loadHelp(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    if (f.size() > kMaxHelpFileBytes) return std::nullopt;
-    const QByteArray bytes = f.read(kMaxHelpFileBytes + 1);
-    if (bytes.size() > kMaxHelpFileBytes) return std::nullopt;
-    return parseHelp(bytes);
+    // Never waits on a pipe or device of that name: it is no help file.
+    const ReadResult read = readFileBounded(path, static_cast<size_t>(kMaxHelpFileBytes));
+    if (read.status != ReadStatus::Ok || read.longer) return std::nullopt;
+    return parseHelp(QByteArray(reinterpret_cast<const char*>(read.bytes.data()),
+                                static_cast<qsizetype>(read.bytes.size())));
 }
 
 const Topic* findTopic(const Document& doc, int context) {

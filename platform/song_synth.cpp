@@ -11,6 +11,8 @@
 #include <thread>
 #include <utility>
 
+#include "files.h"
+
 namespace platform::songsynth {
 
 namespace {
@@ -117,12 +119,11 @@ void prepare(const char* soundFontPath, int rate, void (*lateFailure)()) {
     s.lateFailure = lateFailure;
     if (s.synth || s.reading || s.failed) return;
     // No soundfont at all is known at once: every song then fails as asked for.
-    std::FILE* f = std::fopen(soundFontPath, "rb");
-    if (!f) {
+    // Only a regular file: the reader would wait for ever on a pipe.
+    if (readFileBounded(soundFontPath, 0).status != ReadStatus::Ok) {
         s.failed = true;
         return;
     }
-    std::fclose(f);
     s.reading = true;
     ++s.reads;
     std::thread(read, std::string(soundFontPath), rate).detach();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "byte_order.h"
+#include "files.h"
 #include "memory_block.h"
 #include "midi_file.h"
 #include "song_synth.h"
@@ -378,15 +379,12 @@ int16_t dws_MPlay(MPlayRecord& play) {
     if (t.silent) return -1;
     stopSong();
     // The path lives only during this call: the song is read now.
+    // A pipe or device of that name is no song: it is refused at once, never
+    // waited on.
+    ReadResult read = readFileBounded(play.Path, static_cast<size_t>(kLargestSong));
+    if (read.status != ReadStatus::Ok) return fail(dws_M_BADMPLAY);
     std::vector<uint8_t> bytes;
-    SDL_RWops* file = SDL_RWFromFile(play.Path, "rb");
-    if (!file) return fail(dws_M_BADMPLAY);
-    const Sint64 size = SDL_RWsize(file);
-    if (size > 0 && size <= kLargestSong) {
-        bytes.resize(static_cast<size_t>(size));
-        if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
-    }
-    SDL_RWclose(file);
+    if (!read.longer) bytes = std::move(read.bytes);
     if (int16_t err = checkSong(bytes)) return fail(err);
     // Count 0 plays without end, any other that many times.
     const int loops = play.Count == 0 ? -1 : play.Count;

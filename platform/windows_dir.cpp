@@ -20,9 +20,14 @@ std::string& exeNameOverride() {
     return s;
 }
 
+// The user's home: $HOME, or where that is unset the user database's entry.
+// Only an absolute folder: a relative one would put the files wherever the
+// program happens to be started.
 std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home[0] == '/' ? std::string(home) : std::string();
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        return pw->pw_dir;
     return {};
 }
 

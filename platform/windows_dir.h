@@ -13,7 +13,9 @@ namespace platform {
 // terminating NUL into `buffer` and returns its length without the NUL. When
 // `size` is too small, nothing is written and the size needed (NUL included)
 // is returned; 0 when there is no such directory. The directory is
-// $XDG_DATA_HOME when that holds an absolute path, else ~/.local/share.
+// $XDG_DATA_HOME when that holds an absolute path, else ~/.local/share when
+// the home folder ($HOME, or the user database's where $HOME is unset) is an
+// absolute path; else there is none.
 uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size);
 
 // The executable's file name without its extension, as the runtime reports

@@ -43,23 +43,32 @@ ControlSettingsRecord decodeControlRecord(const std::vector<uint8_t>& bytes) {
 }
 
 void LoadControls() {
+    // No data folder: nothing is read or created anywhere else instead.
+    if (DataFolder.empty()) {
+        ControlSettings = decodeControlRecord({});
+        return;
+    }
     const std::string path = controlFilePath();
     // Opening the record file creates it, empty, when it is missing: writing an
     // empty record does just that. An existing file is never written here.
     if (!platform::fileExists(path)) platform::replaceFile(path, {});
-    std::vector<uint8_t> bytes;
-    if (auto rec = platform::readRecord(path, kControlRecordLength, 1)) {
-        bytes = std::move(*rec);
-    } else if (auto whole = platform::readFileHead(path, kControlRecordLength)) {
-        // Shorter than a record: what is there, the rest as cleared.
-        bytes = std::move(*whole);
-    }
-    ControlSettings = decodeControlRecord(bytes);
+    // Record 1, or as much of it as a shorter file holds, the rest as cleared.
+    platform::ReadResult read = platform::readFileBounded(path, kControlRecordLength);
+    if (read.status == platform::ReadStatus::Unreadable)
+        // Not damaged: left as it is, and read again at the next start.
+        platform::MsgBox(QString("The player controls file %1 cannot be read.\r"
+                                 "The car is steered with the arrow keys.")
+                             .arg(QString::fromStdString(path)),
+                         platform::vbOKOnly | platform::vbExclamation, "Vindrel");
+    ControlSettings = decodeControlRecord(
+        read.status == platform::ReadStatus::Ok ? read.bytes : std::vector<uint8_t>{});
 }
 
 bool SaveControls(const std::string& carLeftKey, const std::string& carRightKey,
                   const std::string& carUpKey, const std::string& carDownKey,
                   int16_t joystickSwitch) {
+    // No data folder, as the start-up said: the keys live until the game ends.
+    if (DataFolder.empty()) return false;
     const std::string path = controlFilePath();
     const auto record =
         encodeControlRecord(carLeftKey, carRightKey, carUpKey, carDownKey, joystickSwitch);

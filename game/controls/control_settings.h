@@ -38,14 +38,17 @@ std::vector<uint8_t> encodeControlRecord(const std::string& carLeftKey,
 ControlSettingsRecord decodeControlRecord(const std::vector<uint8_t>& bytes);
 
 // Reads record 1 of the file into ControlSettings. A missing file is created
-// empty; an empty or unreadable file reads as the cleared record, and a short
-// one as far as it goes. Shows nothing.
+// empty; an empty file, or one that is no regular file, reads as the cleared
+// record, and a short one as far as it goes. A file that cannot be read is
+// left as it is, read as the cleared record, and named in a message box.
+// Without a data folder the record is the cleared one and no file is touched.
 void LoadControls();
 
 // Writes the four names and the switch as record 1 of the file. Touches none
 // of ControlSettings, KeyCodes or JoystickEnabled. When the file cannot be
 // written, tells the player so in a message box and returns false: the keys
-// already in memory go on working until the game ends.
+// already in memory go on working until the game ends. Without a data folder
+// it writes nothing and returns false without a word (the start-up told).
 bool SaveControls(const std::string& carLeftKey, const std::string& carRightKey,
                   const std::string& carUpKey, const std::string& carDownKey,
                   int16_t joystickSwitch);

@@ -12,6 +12,7 @@
 #include "game/controls/joystick.h"
 #include "game/controls/key_table.h"
 #include "game/engine/game_state.h"
+#include "game/frontend/data_folder.h"
 #include "game/frontend/dialog_controls.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -89,7 +90,7 @@ void player_controls::Form_Load() {
     }
     const std::string path = controlFilePath();
     // Only whether the file holds anything: its record is read by LoadControls.
-    const auto bytes = platform::fileExists(path)
+    const auto bytes = !DataFolder.empty() && platform::fileExists(path)
                            ? platform::readFileHead(path, kControlRecordLength)
                            : std::nullopt;
     if (bytes && !bytes->empty()) {

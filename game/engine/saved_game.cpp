@@ -146,6 +146,9 @@ void fillSaveRecord(SaveRecord& r, const GameState& g) {
 namespace savedgame {
 
 void SaveGame(GameState& g, ScreenVars& vars) {
+    // No data folder: the start-up said that nothing is kept, so nothing is
+    // offered to be.
+    if (DataFolder.empty()) return;
     if (platform::MsgBox(QStringLiteral("Do You Want to Save Current Game?"), platform::vbYesNo,
                          QStringLiteral("Save Game")) != platform::vbYes)
         return;
@@ -173,6 +176,13 @@ void refuseDamaged(const std::string& path) {
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Restore Game"));
 }
 
+void tellUnreadable(const std::string& path) {
+    platform::MsgBox(QStringLiteral("The saved game %1 cannot be read.\r"
+                                    "A new game starts at level 1.")
+                         .arg(QString::fromStdString(path)),
+                     platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Restore Game"));
+}
+
 // A game saved while a finished stage's fuel bonus was counted holds that
 // stage with no flag left: it goes on where the stage end would have led,
 // the next stage or the next level, with that stage's own fresh flags.
@@ -192,11 +202,17 @@ void continueAfterFinishedStage(GameState& g, ScreenVars& vars) {
 }  // namespace
 
 void RestoreGame(GameState& g, ScreenVars& vars) {
+    if (DataFolder.empty()) return;
     const std::string path = saveGamePath();
     if (!platform::fileExists(path)) return;
-    const auto bytes = platform::readRecord(path, kSaveRecordLength, 1);
-    if (!bytes) return refuseDamaged(path);
-    SaveRecord read = unpackSaveRecord(*bytes);
+    const platform::ReadResult file = platform::readFileBounded(path, kSaveRecordLength);
+    // A file the player may not read is not damaged: it stays as it is, to be
+    // offered again once it can be read.
+    if (file.status == platform::ReadStatus::Unreadable) return tellUnreadable(path);
+    // Gone, or no longer a file, since it was looked for: no saved game.
+    if (file.status != platform::ReadStatus::Ok) return;
+    if (file.bytes.size() < static_cast<size_t>(kSaveRecordLength)) return refuseDamaged(path);
+    SaveRecord read = unpackSaveRecord(file.bytes);
     if (!saveRecordUsable(read)) return refuseDamaged(path);
     // A level file that cannot be read whole is the level load's to report;
     // the saved game is not blamed for it.

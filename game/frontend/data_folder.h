@@ -8,11 +8,15 @@
 
 namespace vindrel {
 
-// Empty until MakeDataFolder has run; no separator at its end.
+// Empty until MakeDataFolder has run, and when there is no data folder at
+// all; an absolute path without a separator at its end otherwise. Nothing is
+// read from or written to the data folder while it is empty.
 extern std::string DataFolder;
 
-// Computes DataFolder and creates the folder with its parents. Failures are
-// swallowed: the files kept in it meet them when they are opened.
+// Computes DataFolder and creates the folder with its parents. Where the user
+// has no data directory (no absolute $XDG_DATA_HOME or home folder) it says
+// so once and leaves DataFolder empty. A folder that cannot be made is
+// swallowed: the files kept in it meet that when they are opened.
 void MakeDataFolder();
 
 }  // namespace vindrel

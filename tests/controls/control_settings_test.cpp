@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "support/peak_memory.h"
+#include "support/unreadable_file.h"
 
 using namespace vindrel;
 
@@ -312,6 +313,29 @@ TEST_F(ControlFile, UnwritableDataFolderGetsAMessageAndTheKeysStayInMemory) {
     EXPECT_EQ(boxes_[0].style, platform::vbOKOnly | platform::vbExclamation);
     EXPECT_TRUE(boxes_[0].prompt.contains(QString::fromStdString(controlFilePath())));
     EXPECT_EQ(KeyCodes, (std::array<int16_t, 4>{65, 68, 87, 83}));
+}
+
+// A settings file the player may not read is not damaged: the start-up names
+// it, steers with the arrows, and leaves the file for the next start.
+TEST_F(ControlFile, AnUnreadableFileIsNamedAndLeftAsItIs) {
+    const Bytes record = handRecord({"A", "D", "W", "S"}, -1);
+    writeFile(record);
+    {
+        testsupport::UnreadableFile locked(path());
+        LoadKeyBindings();
+        EXPECT_EQ(KeyCodes, kArrows);
+        EXPECT_EQ(JoystickEnabled, 0);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].prompt, QString("The player controls file %1 cannot be read.\r"
+                                            "The car is steered with the arrow keys.")
+                                        .arg(QString::fromStdString(path())));
+        EXPECT_EQ(boxes_[0].title, "Vindrel");
+        EXPECT_EQ(boxes_[0].style, platform::vbOKOnly | platform::vbExclamation);
+    }
+    EXPECT_EQ(readBack(), record);
+    LoadKeyBindings();
+    EXPECT_EQ(KeyCodes, (std::array<int16_t, 4>{65, 68, 87, 83}));
+    EXPECT_EQ(boxes_.size(), 1u);
 }
 
 TEST_F(ControlFile, SettingsHoldWhatWasReadNotWhatWasSaved) {

@@ -7,10 +7,12 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <cstring>
 
 #include "platform/help_file.h"
 #include "platform/help_viewer.h"
 #include "support/case_name.h"
+#include "support/pipe_writer.h"
 
 using namespace platform;
 using namespace platform::help;
@@ -260,6 +262,23 @@ TEST_F(HelpWindow, AMissingOrDamagedFileReturnsZeroAndSaysSo) {
     EXPECT_EQ(HelpViewer::instance(), v);
 
     // A good file afterwards is shown in the same window.
+    EXPECT_NE(WinHelpA(game_, path_, HELP_CONTEXT, 1), 0);
+    EXPECT_EQ(v->currentContext(), 1);
+}
+
+// A pipe named like the help file is a help file that cannot be read, at
+// once; the real file afterwards is shown.
+TEST_F(HelpWindow, APipeInPlaceOfTheHelpFileIsAnsweredAtOnceAsUnreadable) {
+    const std::string pipePath = dir_.filePath("pipe.hlp").toStdString();
+    testsupport::PipeInPlaceOfFile pipe(
+        pipePath, std::vector<uint8_t>(kSample, kSample + std::strlen(kSample)));
+    ASSERT_TRUE(pipe.made());
+    EXPECT_EQ(WinHelpA(game_, pipePath, HELP_CONTEXT, 1), 0);
+    EXPECT_EQ(pipe.readersReleased(), 0) << "waited for a writer";
+    HelpViewer* v = HelpViewer::instance();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->browser()->toPlainText(),
+              QString("The help file %1 could not be read.").arg(QString::fromStdString(pipePath)));
     EXPECT_NE(WinHelpA(game_, path_, HELP_CONTEXT, 1), 0);
     EXPECT_EQ(v->currentContext(), 1);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "engine_fixture.h"
+#include "support/pipe_writer.h"
 
 namespace vindrel::test {
 namespace {
@@ -191,6 +193,29 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedLevel,
                                                        true, "more than eleven flags"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pipe named like the level file is no level file: it is refused at once
+// with the message of a missing one, and the next level that is a file reads.
+TEST_F(LevelReader, APipeInPlaceOfTheLevelFileIsAnsweredAtOnceAsUnreadable) {
+    game.LevelFilePath = dir.filePath("episode1.dat").toStdString();
+    testsupport::PipeInPlaceOfFile pipe(game.LevelFilePath, levelBytes(openTrack()));
+    ASSERT_TRUE(pipe.made());
+    EXPECT_FALSE(screen->DrawTrackBitmap());
+    EXPECT_EQ(pipe.readersReleased(), 0) << "waited for a writer";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt, QStringLiteral("The level file %1 cannot be read.\rThe game cannot "
+                                              "go on.")
+                                   .arg(QString::fromStdString(game.LevelFilePath)));
+    boxes.clear();
+    read(openTrack());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_GE(game.LastFlagIndex, 0);
+    // A device is no level file either, endless or not.
+    game.LevelFilePath = "/dev/zero";
+    EXPECT_FALSE(screen->DrawTrackBitmap());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].prompt.contains(QStringLiteral("/dev/zero cannot be read")));
+}
+
 // The last column and row of the tile set are tiles like any other.
 struct EdgeTileCase {
     const char* name;
@@ -254,7 +279,13 @@ TEST_P(TrackContents, AnUnplayableTrackIsRefusedWithOneMessageAndChangesNothing)
     const auto listBefore = game.FlagList;
     const platform::Picture pictureBefore = Entire_Track().track_bitmap;
     game.EnemyCount = c.enemyCount;
-    game.LevelFilePath = c.bytes ? writeLevel("track.dat", c.bytes()) : std::string("/dev/zero");
+    if (c.bytes) {
+        game.LevelFilePath = writeLevel("track.dat", c.bytes());
+    } else {
+        // Costs nothing on the disk, and reads as zeros.
+        game.LevelFilePath = writeLevel("track.dat", {});
+        std::filesystem::resize_file(game.LevelFilePath, 8ull << 30);
+    }
 
     const bool played = screen->DrawTrackBitmap();
 
@@ -295,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrackCase{"random_bytes", randomBytes, 2, "names a tile outside the tile set"},
         TrackCase{"all_zero", [] { return std::vector<uint8_t>(2880, 0); }, 2,
                   "has no road where the car starts"},
-        // Read only as far as the format goes: an endless file of zeros.
+        // Read only as far as the format goes: a huge file of zeros.
         TrackCase{"endless_zeros", nullptr, 2, "has no road where the car starts"},
         TrackCase{"all_zero_bonus_level", [] { return std::vector<uint8_t>(2880, 0); }, 0,
                   "has no road where the car starts"},

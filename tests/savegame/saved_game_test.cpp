@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "support/case_name.h"
+#include "support/unreadable_file.h"
 
 using namespace vindrel;
 
@@ -687,4 +688,34 @@ TEST_F(SavedGame, UnwritableDataFolderTellsThePlayerAndTheGameGoesOn) {
     EXPECT_EQ(boxes[1].style, platform::vbOKOnly | platform::vbExclamation);
     savedgame::RestoreGame(*g, vars);
     EXPECT_EQ(boxes.size(), 2u);
+}
+
+// A saved game the player may not read is not damaged: it stays where it is,
+// under its name, and is offered once it can be read again.
+TEST_F(SavedGame, AnUnreadableSaveIsNamedAndLeftInPlace) {
+    const auto bytes = fixtureBytes();
+    writeBytes(file(), bytes);
+    answers = {platform::vbYes, platform::vbYes};
+    {
+        testsupport::UnreadableFile locked(file());
+        savedgame::RestoreGame(*g, vars);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].prompt, QStringLiteral("The saved game %1 cannot be read.\r"
+                                                  "A new game starts at level 1.")
+                                       .arg(QString::fromStdString(file())));
+        EXPECT_EQ(boxes[0].style, platform::vbOKOnly | platform::vbExclamation);
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Restore Game"));
+        EXPECT_EQ(g->CurrentLevel, 1);
+        EXPECT_EQ(g->Score, 0);
+        EXPECT_EQ(vars.Restored, kOff);
+        EXPECT_TRUE(platform::fileExists(file()));
+        EXPECT_FALSE(std::filesystem::exists(DataFolder + "/savegame.bad"));
+    }
+    EXPECT_EQ(platform::readFile(file()), bytes);
+    answers = {platform::vbYes};
+    savedgame::RestoreGame(*g, vars);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, QStringLiteral("Restore Game"));
+    EXPECT_TRUE(boxes[1].prompt.startsWith(QStringLiteral("Do You Want to Restore Game?")));
+    EXPECT_EQ(g->CurrentLevel, 3);
 }

@@ -4,6 +4,7 @@
 
 #include "sound_fixture.h"
 #include "support/case_name.h"
+#include "support/pipe_writer.h"
 
 using namespace vindrel;
 using soundfixture::SoundTest;
@@ -96,6 +97,20 @@ TEST_F(WaveTableTest, AFileThatCannotBeReadUsesNoSlotAndShowsNothing) {
     EXPECT_EQ(WaveTable.size(), 1u);
     EXPECT_EQ(WaveTable[0].Data, nullptr);
     EXPECT_TRUE(boxes.empty());
+}
+
+// A pipe named like an effect is treated as a missing effect, at once: no
+// slot, nothing said, and the next effect loads as usual.
+TEST_F(WaveTableTest, APipeInPlaceOfAnEffectIsAMissingEffectAtOnce) {
+    const std::string path = dir.filePath("select.wav").toStdString();
+    testsupport::PipeInPlaceOfFile pipe(path, soundfixture::toneWav(20));
+    ASSERT_TRUE(pipe.made());
+    EXPECT_EQ(dwsLoadWave(path), kNoSlot);
+    EXPECT_EQ(pipe.readersReleased(), 0) << "waited for a writer";
+    EXPECT_EQ(WavesLoaded, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(dwsLoadWave(wav()), 0);
+    EXPECT_EQ(WavesLoaded, 1);
 }
 
 struct BadWave {
@@ -274,6 +289,27 @@ TEST_F(PlayEffectTest, ASongTheToolkitCannotPlayStopsTheOldOneAndShowsTheBox) {
     PlaySong(dir.filePath("missing.mid").toStdString(), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].prompt, "Error 'Bad (M) Play' occurred!");
+}
+
+// A pipe named like a song gets a missing song's box at once, and the next
+// song plays.
+TEST_F(PlayEffectTest, APipeInPlaceOfASongIsAMissingSongAtOnce) {
+    const auto song = platform::readFile(VD_GAME_DIR "/episode.mid");
+    ASSERT_TRUE(song);
+    const std::string path = dir.filePath("episode.mid").toStdString();
+    testsupport::PipeInPlaceOfFile pipe(path, *song);
+    ASSERT_TRUE(pipe.made());
+    PlaySong(path, 0);
+    EXPECT_EQ(pipe.readersReleased(), 0) << "waited for a writer";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt, "Error 'Bad (M) Play' occurred!");
+    EXPECT_FALSE(platform::soundtest::songPlaying());
+    boxes.clear();
+    PlaySong(writeFile("song.mid", *song), 0);
+    platform::soundtest::waitForSong();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(platform::soundtest::songPlaying());
+    platform::dws_MClear();
 }
 
 }  // namespace
