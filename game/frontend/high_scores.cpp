@@ -4,11 +4,13 @@
 #include "game/frontend/high_scores.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "game/engine/game_state.h"
 #include "game/frontend/data_folder.h"
 #include "game/frontend/high_score_form.h"
+#include "platform/code_page.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/program.h"
@@ -68,6 +70,11 @@ std::vector<uint8_t> usableTable(const HighScoreFiles& fs, std::vector<uint8_t> 
 
 }  // namespace
 
+bool nameCharacter(uint8_t b) {
+    const char32_t c = platform::ansiToUnicode(b);
+    return c >= 0x20 && !(c >= 0x7F && c < 0xA0);
+}
+
 bool highScoreTableUsable(const std::vector<uint8_t>& table) {
     for (int n = 1; n <= kHighScoreEntries; ++n) {
         const HighScoreEntry e = readHighScoreRecord(table, n);
@@ -75,12 +82,11 @@ bool highScoreTableUsable(const std::vector<uint8_t>& table) {
             e.Points == 0 && e.Level == 0 && e.Stage == 0 &&
             std::all_of(e.Player.begin(), e.Player.end(), [](char c) { return c == '\0'; });
         if (never) continue;
-        // Names are stored in printable Latin-1 (a character without a form
+        // Names are stored in the ANSI code page (a character without a form
         // there as '?'), and only a game's end with its level and stage enters
         // a score.
         const bool printable = std::all_of(e.Player.begin(), e.Player.end(), [](char c) {
-            const auto b = static_cast<unsigned char>(c);
-            return (b >= 0x20 && b <= 0x7E) || b >= 0xA0;
+            return nameCharacter(static_cast<uint8_t>(c));
         });
         if (!printable || e.Points < 0 || e.Level < 1 || e.Level > kLastLevel || e.Stage < 1 ||
             e.Stage > 3)
@@ -113,18 +119,28 @@ std::vector<uint8_t> packHighScoreRecord(const HighScoreEntry& e) {
 }
 
 std::array<char, kHighScoreNameLength> highScoreName(const QString& answer) {
-    QString name = answer.toUpper().left(kHighScoreNameLength);
-    // The default name keeps its mixed case.
-    if (name.isEmpty()) name = QStringLiteral("Top Racer");
-    const QByteArray ansi = name.toLatin1();
     std::array<char, kHighScoreNameLength> out;
     out.fill(' ');
-    for (int i = 0; i < kHighScoreNameLength && i < ansi.size(); ++i) out[i] = ansi[i];
+    // One byte a character, upper-cased in the code page; a character it
+    // cannot hold, or a control character, is stored as '?' so that every
+    // name written reads back as a name.
+    const QList<uint> characters = answer.toUcs4();
+    if (characters.isEmpty()) {
+        // The default name keeps its mixed case.
+        const std::string_view topRacer = "Top Racer";
+        std::copy(topRacer.begin(), topRacer.end(), out.begin());
+        return out;
+    }
+    for (int i = 0; i < kHighScoreNameLength && i < characters.size(); ++i) {
+        const std::optional<uint8_t> b = platform::unicodeToAnsi(characters[i]);
+        const uint8_t stored = b && nameCharacter(*b) ? platform::ansiUpper(*b) : uint8_t{'?'};
+        out[i] = static_cast<char>(stored);
+    }
     return out;
 }
 
 QString printedName(const HighScoreEntry& e) {
-    QString name = QString::fromLatin1(e.Player.data(), kHighScoreNameLength);
+    QString name = platform::fromAnsi(std::string_view(e.Player.data(), kHighScoreNameLength));
     int from = 0, to = static_cast<int>(name.size());
     while (from < to && name[from] == QLatin1Char(' ')) ++from;
     while (to > from && name[to - 1] == QLatin1Char(' ')) --to;

@@ -34,9 +34,15 @@ struct HighScoreEntry {
 HighScoreEntry readHighScoreRecord(const std::vector<uint8_t>& table, int n);
 std::vector<uint8_t> packHighScoreRecord(const HighScoreEntry& e);
 
-// The name stored for an answer of the name box: upper case, cut to 15
-// characters, "Top Racer" when that leaves nothing, filled with spaces.
-// Characters without an ANSI form are stored as '?'.
+// Whether a byte may stand in a name: a printable character of the ANSI code
+// page (1252), one byte a character. Control characters and the five bytes
+// the code page leaves undefined may not.
+bool nameCharacter(uint8_t b);
+
+// The name stored for an answer of the name box: upper case in the ANSI code
+// page, cut to 15 characters, "Top Racer" when that leaves nothing, filled
+// with spaces. Characters without an ANSI form, and control characters, are
+// stored as '?'.
 std::array<char, kHighScoreNameLength> highScoreName(const QString& answer);
 
 // The name as printed: its characters with leading and trailing spaces
@@ -53,8 +59,8 @@ std::string backupHighScorePath();   // DataFolder + "\hspoints.bck"
 std::string damagedHighScorePath();  // DataFolder + "\hspoints.bad"
 
 // Whether the game could have written the table: every record is either
-// never filled (all zero bytes) or holds a name of printable Latin-1
-// characters, points of at least 0, a level of 1 to 25 and a stage of 1 to 3.
+// never filled (all zero bytes) or holds a name of name characters (above),
+// points of at least 0, a level of 1 to 25 and a stage of 1 to 3.
 // CheckHighScore and ShowHighScores put any other table aside as
 // "\hspoints.bad" with one message and go on with an empty table.
 bool highScoreTableUsable(const std::vector<uint8_t>& table);

@@ -82,6 +82,15 @@ TEST(HighScoreRecord, PrintedNameDropsOuterSpacesAndZeroCharacters) {
     EXPECT_EQ(printedName(latin), QString(QChar(0xC9)));
 }
 
+// Names are in the ANSI code page (1252), not Latin-1: 0x80-0x9F are letters
+// and signs.
+TEST(HighScoreRecord, PrintedNameReadsTheAnsiCodePage) {
+    HighScoreEntry e = entry("", 1);
+    const std::string bytes = "\x80\x8A\x8C\x9F\x93X\x94\xFF";
+    std::copy(bytes.begin(), bytes.end(), e.Player.begin());
+    EXPECT_EQ(printedName(e), QStringLiteral("\u20AC\u0160\u0152\u0178\u201CX\u201D\u00FF"));
+}
+
 // ---- Names -----------------------------------------------------------------
 
 struct NameCase {
@@ -109,7 +118,25 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ExactlyFifteen", QStringLiteral("abcdefghijklmno"), "ABCDEFGHIJKLMNO"},
         NameCase{"SixteenLosesTheLast", QStringLiteral("abcdefghijklmnop"), "ABCDEFGHIJKLMNO"},
         NameCase{"AnsiLetterUpperCased", QString(QChar(0xE9)), "\xC9"},
-        NameCase{"NoAnsiFormIsQuestionMark", QString(QChar(0x416)), "?"}),
+        NameCase{"NoAnsiFormIsQuestionMark", QString(QChar(0x416)), "?"},
+        // Upper case in the ANSI code page, one byte for one character.
+        NameCase{"LettersOf0x80To0x9FUpperCased", QStringLiteral("\u0161\u0153\u017E\u00FF"),
+                 "\x8A\x8C\x8E\x9F"},
+        NameCase{"LatinLettersUpperCased", QStringLiteral("\u00E0\u00E7\u00F8\u00FE"),
+                 "\xC0\xC7\xD8\xDE"},
+        NameCase{"CapitalsAndSignsStay", QStringLiteral("\u0160\u20AC\u2122\u201C\u00F7\u00C0"),
+                 "\x8A\x80\x99\x93\xF7\xC0"},
+        // No capital of their own in the code page: kept as they are.
+        NameCase{"SharpSStaysOneCharacter", QStringLiteral("stra\u00DFe"),
+                 "STRA\xDF"
+                 "E"},
+        NameCase{"MicroAndFHookStay", QStringLiteral("\u00B5\u0192"), "\xB5\x83"},
+        NameCase{"FifteenOfThe0x80To0x9FLettersFit", QString(16, QChar(0x0161)),
+                 std::string(15, '\x8A')},
+        NameCase{"ControlCharactersAreQuestionMarks", QStringLiteral("a\tb\u0081c\u009D\u007F"),
+                 "A?B?C??"},
+        NameCase{"ACharacterBeyondSixteenBitsIsOneQuestionMark", QStringLiteral("x\U0001F600y"),
+                 "X?Y"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---- Sorting ---------------------------------------------------------------
@@ -382,7 +409,12 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         ContentCase{"NameWithAControlCharacter", [](auto& t) { put(t, 4, 2, {0x01}); }, false},
         ContentCase{"NameWithDelete", [](auto& t) { put(t, 4, 2, {0x7F}); }, false},
-        ContentCase{"NameWithAC1Control", [](auto& t) { put(t, 4, 2, {0x9F}); }, false},
+        // The bytes the ANSI code page leaves undefined.
+        ContentCase{"NameWithUndefined0x81", [](auto& t) { put(t, 4, 2, {0x81}); }, false},
+        ContentCase{"NameWithUndefined0x8D", [](auto& t) { put(t, 4, 2, {0x8D}); }, false},
+        ContentCase{"NameWithUndefined0x8F", [](auto& t) { put(t, 4, 2, {0x8F}); }, false},
+        ContentCase{"NameWithUndefined0x90", [](auto& t) { put(t, 4, 2, {0x90}); }, false},
+        ContentCase{"NameWithUndefined0x9D", [](auto& t) { put(t, 4, 2, {0x9D}); }, false},
         ContentCase{"FilledRecordWithAZeroInItsName", [](auto& t) { put(t, 4, 14, {0}); }, false},
         ContentCase{"Level0",
                     [](auto& t) {
@@ -426,9 +458,11 @@ INSTANTIATE_TEST_SUITE_P(
                         put(t, 10, 15, {0, 0, 0, 0});
                     },
                     true},
-        ContentCase{"NameOfTheEdgesOfPrintableLatin1",
+        ContentCase{"NameOfTheEdgesOfTheAnsiCodePage",
                     [](auto& t) {
-                        put(t, 4, 0, {0x20, 0x7E, 0xA0, 0xFF});
+                        put(t, 4, 0,
+                            {0x20, 0x7E, 0x80, 0x82, 0x8C, 0x8E, 0x91, 0x9C, 0x9E, 0x9F, 0xA0,
+                             0xFF});
                     },
                     true},
         ContentCase{"RecordsNeverFilled",
