@@ -11,6 +11,7 @@
 #include "game/frontend/data_folder.h"
 #include "game/frontend/high_score_form.h"
 #include "platform/code_page.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/program.h"
@@ -52,20 +53,47 @@ void tellNotSaved() {
 }
 
 // A damaged table is put aside as "hspoints.bad" (replacing an earlier one),
-// or deleted when that fails, before the player is told once; the game goes
+// or deleted when that fails, so that the player meets it once; the game goes
 // on with an empty table.
 void putAsideDamaged(const HighScoreFiles& fs) {
     if (!fs.rename(highScorePath(), damagedHighScorePath())) fs.remove(highScorePath());
+}
+
+void tellDamaged() {
     platform::MsgBox(QStringLiteral("The high-score table is damaged and cannot be read.\r"
                                     "A new table is started."),
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("High Score"));
 }
 
-// The table as read, or empty when it is damaged (then put aside).
-std::vector<uint8_t> usableTable(const HighScoreFiles& fs, std::vector<uint8_t> table) {
-    if (highScoreTableUsable(table)) return table;
-    putAsideDamaged(fs);
-    return {};
+// The table as read (empty when it was damaged and put aside), or nothing
+// when it cannot be read.
+struct TableRead {
+    std::optional<std::vector<uint8_t>> bytes;
+    bool damaged = false;
+};
+
+// Reads the table, trying kHighScoreTries times, and puts it aside when it is
+// damaged. The caller holds the data folder's lock, and tells the player of a
+// damaged table only once it is released: a message box waits for the
+// player, and another game must not wait for it.
+TableRead readTable(const HighScoreFiles& fs) {
+    TableRead r;
+    if (!tryStep([&] { return (r.bytes = fs.open(highScorePath())).has_value(); })) return r;
+    if (!highScoreTableUsable(*r.bytes)) {
+        putAsideDamaged(fs);
+        r.bytes->clear();
+        r.damaged = true;
+    }
+    return r;
+}
+
+std::vector<uint8_t> tableBytes(const std::array<HighScoreEntry, kHighScoreEntries + 1>& entries) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < kHighScoreEntries; ++i) {
+        const std::vector<uint8_t> rec = packHighScoreRecord(entries[i]);
+        bytes.insert(bytes.end(), rec.begin(), rec.end());
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -167,6 +195,9 @@ std::string backupHighScorePath() {
 std::string damagedHighScorePath() {
     return platform::joinPath(DataFolder, "\\hspoints.bad");
 }
+std::string lockHighScorePath() {
+    return platform::joinPath(DataFolder, "\\hspoints.lck");
+}
 
 HighScoreFiles realHighScoreFiles() {
     HighScoreFiles f;
@@ -190,43 +221,55 @@ void setHighScoreFilesForTesting(HighScoreFiles f) {
 
 void CheckHighScore() {
     const HighScoreFiles fs = files();
-    const std::string table = highScorePath();
-    std::optional<std::vector<uint8_t>> old;
-    if (!tryStep([&] { return (old = fs.open(table)).has_value(); })) {
+    TableRead first;
+    {
+        const platform::FileLock lock(lockHighScorePath());
+        first = readTable(fs);
+    }
+    if (!first.bytes) {
         // Nothing below the tables' zero points could have been entered.
         if (game.Score > 0) tellNotSaved();
         return;
     }
-    old = usableTable(fs, std::move(*old));
-    std::array<HighScoreEntry, kHighScoreEntries + 1> entries;
-    for (int i = 1; i <= kHighScoreEntries; ++i) entries[i - 1] = readHighScoreRecord(*old, i);
-    if (game.Score <= entries[kHighScoreEntries - 1].Points) return;
+    if (first.damaged) tellDamaged();
+    if (game.Score <= readHighScoreRecord(*first.bytes, kHighScoreEntries).Points) return;
 
     const QString answer = platform::InputBox(QStringLiteral("Please Enter Name (Max 15 Chars)"),
                                               QStringLiteral("ENTER NAME-High Score"), QString());
     // The program ended while the box was up: nobody named this score.
     if (platform::ProgramEnding()) return;
-    HighScoreEntry& added = entries[kHighScoreEntries];
+    HighScoreEntry added;
     added.Player = highScoreName(answer);
     added.Points = game.Score;
     added.Level = game.CurrentLevel;
     added.Stage = game.CurrentStage;
-    sortHighScores(entries);
-    std::vector<uint8_t> fresh;
-    for (int i = 0; i < kHighScoreEntries; ++i) {
-        const std::vector<uint8_t> rec = packHighScoreRecord(entries[i]);
-        fresh.insert(fresh.end(), rec.begin(), rec.end());
-    }
 
-    // The table is never missing: the new one is complete on the disk before
-    // the previous one is copied to the backup, and it takes the table's
-    // place by one rename.
-    const std::string tmp = newHighScorePath();
-    const bool saved = tryStep([&] { return fs.replace(tmp, fresh); }) &&
-                       tryStep([&] { return fs.replace(backupHighScorePath(), *old); }) &&
-                       tryStep([&] { return fs.rename(tmp, table); });
+    // Another game may have entered a score while the name box was up: the
+    // score goes into the table as it is now, read, merged and replaced
+    // under the data folder's lock, so neither entry is lost.
+    TableRead now;
+    bool saved = false;
+    {
+        const platform::FileLock lock(lockHighScorePath());
+        now = readTable(fs);
+        if (now.bytes) {
+            std::array<HighScoreEntry, kHighScoreEntries + 1> entries;
+            for (int i = 1; i <= kHighScoreEntries; ++i)
+                entries[i - 1] = readHighScoreRecord(*now.bytes, i);
+            entries[kHighScoreEntries] = added;
+            sortHighScores(entries);
+            const std::vector<uint8_t> fresh = tableBytes(entries);
+            // The fixed new-table name of earlier versions, left by an update
+            // killed before its swap.
+            if (platform::fileExists(newHighScorePath())) fs.remove(newHighScorePath());
+            // The backup first: the table itself is replaced in one step, so
+            // the folder always holds a whole table.
+            saved = tryStep([&] { return fs.replace(backupHighScorePath(), *now.bytes); }) &&
+                    tryStep([&] { return fs.replace(highScorePath(), fresh); });
+        }
+    }
+    if (now.damaged) tellDamaged();
     if (!saved) {
-        fs.remove(tmp);
         tellNotSaved();
         return;
     }
@@ -235,8 +278,13 @@ void CheckHighScore() {
 
 void ShowHighScores() {
     const HighScoreFiles fs = files();
-    const std::vector<uint8_t> table =
-        usableTable(fs, fs.open(highScorePath()).value_or(std::vector<uint8_t>{}));
+    TableRead read;
+    {
+        const platform::FileLock lock(lockHighScorePath());
+        read = readTable(fs);
+    }
+    if (read.damaged) tellDamaged();
+    const std::vector<uint8_t> table = read.bytes.value_or(std::vector<uint8_t>{});
     High_Score_Form& f = High_Score_Form::instance();
     const QColor red(255, 0, 0), yellow(255, 255, 0);
     f.Cls();

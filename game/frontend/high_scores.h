@@ -54,9 +54,14 @@ QString printedName(const HighScoreEntry& e);
 void sortHighScores(std::array<HighScoreEntry, kHighScoreEntries + 1>& entries);
 
 std::string highScorePath();         // DataFolder + "\hspoints.dat"
-std::string newHighScorePath();      // DataFolder + "\tmppoints.dat"
 std::string backupHighScorePath();   // DataFolder + "\hspoints.bck"
 std::string damagedHighScorePath();  // DataFolder + "\hspoints.bad"
+// The lock two games running at once take in turn to read and change the
+// table: DataFolder + "\hspoints.lck".
+std::string lockHighScorePath();
+// The fixed new-table name of earlier versions, removed when an update finds
+// it: DataFolder + "\tmppoints.dat".
+std::string newHighScorePath();
 
 // Whether the game could have written the table: every record is either
 // never filled (all zero bytes) or holds a name of name characters (above),
@@ -67,12 +72,15 @@ bool highScoreTableUsable(const std::vector<uint8_t>& table);
 
 // Enters the game's final Score (with CurrentLevel and CurrentStage) into the
 // table when it beats the tenth entry, asking for the player's name, and then
-// shows the table. The update never leaves the folder without a table: the
-// new table is written in full to "\tmppoints.dat", the previous one is kept
-// in "\hspoints.bck", and "\tmppoints.dat" is renamed over "\hspoints.dat" in
-// one step. A failing operation is tried kHighScoreTries times in all; when it
-// keeps failing the update gives up, the table stays as it was, and the player
-// is told once that the score could not be saved.
+// shows the table. Once the name is entered the table is read again, the
+// score merged in and the table replaced as one step under the data folder's
+// lock, so a score another game entered meanwhile is kept. The update never
+// leaves the folder without a table: the previous table is kept in
+// "\hspoints.bck", and the new one, written in full to a file of this
+// process's own, takes the table's place by one rename. A failing operation
+// is tried kHighScoreTries times in all; when it keeps failing the update
+// gives up, the table stays as it was, and the player is told once that the
+// score could not be saved.
 void CheckHighScore();
 
 // Prints the header and the ten entries on the high-score window. A table

@@ -179,7 +179,8 @@ TEST_F(CheckHighScoreTest, FirstTableEverHoldsTheNewEntryAndNineZeroRecords) {
     EXPECT_EQ(record(*table, 1), packHighScoreRecord(entry("RACER", 500, 3, 2)));
     for (int n = 2; n <= 10; ++n) EXPECT_EQ(record(*table, n), kZeroRecord) << "record " << n;
     EXPECT_EQ(fileBytes(path("hspoints.bck")), std::vector<uint8_t>{});
-    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
     EXPECT_TRUE(windowShown());
     EXPECT_TRUE(messages.empty());
 }
@@ -189,7 +190,7 @@ TEST_F(CheckHighScoreTest, ScoreZeroNeverAsksAndWritesNoTable) {
     EXPECT_TRUE(nameBoxes.empty());
     // Opening the table made the empty file, as reading it always does.
     EXPECT_EQ(fileBytes(path("hspoints.dat")), std::vector<uint8_t>{});
-    EXPECT_EQ(folderNames(), std::vector<std::string>{"hspoints.dat"});
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.dat", "hspoints.lck"}));
     EXPECT_FALSE(windowShown());
 }
 
@@ -199,7 +200,7 @@ TEST_F(CheckHighScoreTest, ScoreEqualToTheTenthIsNotEntered) {
     endGame(100);
     EXPECT_TRUE(nameBoxes.empty());
     EXPECT_EQ(fileBytes(path("hspoints.dat")), old);
-    EXPECT_EQ(folderNames(), std::vector<std::string>{"hspoints.dat"});
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.dat", "hspoints.lck"}));
     EXPECT_FALSE(windowShown());
 }
 
@@ -262,7 +263,7 @@ TEST_F(CheckHighScoreTest, ProgramEndingWhileTheNameBoxIsUpWritesNothing) {
         endGame(5000);
         platform::setEndProgramHandler({});
         EXPECT_EQ(fileBytes(path("hspoints.dat")), old) << typed.toStdString();
-        EXPECT_EQ(folderNames(), std::vector<std::string>{"hspoints.dat"});
+        EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.dat", "hspoints.lck"}));
         EXPECT_FALSE(windowShown());
     }
 }
@@ -288,14 +289,16 @@ TEST_F(CheckHighScoreTest, AnExistingBackupIsReplacedByThePreviousTable) {
     EXPECT_EQ(fileBytes(path("hspoints.bck")), second);
     EXPECT_EQ(nameOf(tableEntry(1)).substr(0, 3), "TWO");
     EXPECT_EQ(nameOf(tableEntry(2)).substr(0, 3), "ONE");
-    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
 }
 
 TEST_F(CheckHighScoreTest, ALeftOverNewTableFromAnEarlierKillIsReplaced) {
     writeBytes(path("tmppoints.dat"), std::vector<uint8_t>(500, 0xAA));
     answer = QStringLiteral("a");
     endGame(10);
-    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
     EXPECT_EQ(fileBytes(path("hspoints.dat"))->size(), 230u);
 }
 
@@ -320,13 +323,14 @@ TEST_P(BadTableTest, NextUpdateWritesTenGoodRecords) {
     if (GetParam().damaged) {
         EXPECT_EQ(fileBytes(path("hspoints.bad")), GetParam().bytes);
         EXPECT_EQ(fileBytes(path("hspoints.bck")), std::vector<uint8_t>{});
-        EXPECT_EQ(folderNames(),
-                  (std::vector<std::string>{"hspoints.bad", "hspoints.bck", "hspoints.dat"}));
+        EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bad", "hspoints.bck",
+                                                           "hspoints.dat", "hspoints.lck"}));
         EXPECT_EQ(messages.size(), 1u);
     } else {
         EXPECT_EQ(fileBytes(path("hspoints.bck")),
                   GetParam().bytes.value_or(std::vector<uint8_t>{}));
-        EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+        EXPECT_EQ(folderNames(),
+                  (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
         EXPECT_TRUE(messages.empty());
     }
     ShowHighScores();
@@ -491,8 +495,10 @@ TEST_F(CheckHighScoreTest, AGarbageTableIsPutAsideAndTheScoreEntersANewOne) {
 
 // ---- Failures ----------------------------------------------------------------
 
-// The four file operations of an update, each of which may fail.
-enum class Step { OpenTable, WriteNew, WriteBackup, Swap };
+// The file operations of an update, each of which may fail: the table read
+// before the name box and again after it, the backup written, and the table
+// replaced.
+enum class Step { OpenTable, ReopenTable, WriteBackup, WriteTable };
 
 struct FailCase {
     const char* label;
@@ -517,24 +523,26 @@ protected:
             return !succeeded;
         };
         f.open = [=, this](const std::string& p) -> std::optional<std::vector<uint8_t>> {
-            if (p == path("hspoints.dat") && fails(Step::OpenTable)) return std::nullopt;
+            if (p == path("hspoints.dat") && fails(nameAsked ? Step::ReopenTable : Step::OpenTable))
+                return std::nullopt;
             return real.open(p);
         };
         f.replace = [=, this](const std::string& p, const std::vector<uint8_t>& b) {
-            if (p == path("tmppoints.dat") && fails(Step::WriteNew)) return false;
             if (p == path("hspoints.bck") && fails(Step::WriteBackup)) return false;
+            if (p == path("hspoints.dat") && fails(Step::WriteTable)) return false;
             return real.replace(p, b);
         };
-        f.rename = [=](const std::string& from, const std::string& to) {
-            if (fails(Step::Swap)) return false;
-            return real.rename(from, to);
-        };
         setHighScoreFilesForTesting(f);
-        answer = QStringLiteral("new");
+        platform::setInputBoxHandler([this](const platform::MsgBoxRequest& r) {
+            nameBoxes.push_back(r);
+            nameAsked = true;
+            return QStringLiteral("new");
+        });
     }
     std::vector<uint8_t> old;
     int tries = 0;
     bool succeeded = false;
+    bool nameAsked = false;
 };
 
 TEST_P(FailingStepTest, IsRetriedABoundedNumberOfTimes) {
@@ -543,7 +551,8 @@ TEST_P(FailingStepTest, IsRetriedABoundedNumberOfTimes) {
     EXPECT_EQ(tries, givesUp ? kHighScoreTries : GetParam().failures + 1);
     if (givesUp) {
         EXPECT_EQ(fileBytes(path("hspoints.dat")), old);
-        EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+        EXPECT_EQ(folderNames(),
+                  (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].title, QStringLiteral("High Score"));
         EXPECT_TRUE(messages[0].prompt.contains(QString::fromStdString(folder)))
@@ -556,22 +565,23 @@ TEST_P(FailingStepTest, IsRetriedABoundedNumberOfTimes) {
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(nameOf(tableEntry(1)).substr(0, 3), "NEW");
         EXPECT_EQ(fileBytes(path("hspoints.bck")), old);
-        EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+        EXPECT_EQ(folderNames(),
+                  (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
         EXPECT_TRUE(windowShown());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FailingStepTest,
-                         ::testing::Values(FailCase{"OpenFailsOnce", Step::OpenTable, 1},
-                                           FailCase{"OpenKeepsFailing", Step::OpenTable, 1000},
-                                           FailCase{"WriteNewFailsTwice", Step::WriteNew,
-                                                    kHighScoreTries - 1},
-                                           FailCase{"WriteNewKeepsFailing", Step::WriteNew, 1000},
-                                           FailCase{"BackupFailsOnce", Step::WriteBackup, 1},
-                                           FailCase{"BackupKeepsFailing", Step::WriteBackup, 1000},
-                                           FailCase{"SwapFailsOnce", Step::Swap, 1},
-                                           FailCase{"SwapKeepsFailing", Step::Swap, 1000}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailingStepTest,
+    ::testing::Values(FailCase{"OpenFailsOnce", Step::OpenTable, 1},
+                      FailCase{"OpenKeepsFailing", Step::OpenTable, 1000},
+                      FailCase{"ReopenFailsTwice", Step::ReopenTable, kHighScoreTries - 1},
+                      FailCase{"ReopenKeepsFailing", Step::ReopenTable, 1000},
+                      FailCase{"BackupFailsOnce", Step::WriteBackup, 1},
+                      FailCase{"BackupKeepsFailing", Step::WriteBackup, 1000},
+                      FailCase{"WriteTableFailsTwice", Step::WriteTable, kHighScoreTries - 1},
+                      FailCase{"WriteTableKeepsFailing", Step::WriteTable, 1000}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CheckHighScoreTest, MissingDataFolderTellsThePlayerOnceNamingIt) {
     DataFolder = folder + "/gone";
@@ -596,28 +606,20 @@ TEST_F(CheckHighScoreTest, TableThatIsAFolderIsLeftAloneAndReported) {
     EXPECT_EQ(messages.size(), 1u);
 }
 
-// Real files in the way of each write: a folder where the new table or the
-// backup should go cannot be replaced, whoever runs the test.
-class BlockedFileTest : public HighScoreTest, public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(BlockedFileTest, LeavesTheTableAsItWas) {
+// A real file in the way of the backup: a folder there cannot be replaced,
+// whoever runs the test. (The new table goes to a name of its own.)
+TEST_F(CheckHighScoreTest, ABackupInTheWayLeavesTheTableAsItWas) {
     const auto old = tableBytes(tableOf({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     writeBytes(path("hspoints.dat"), old);
-    std::filesystem::create_directories(path(GetParam()) + std::string("/inside"));
+    std::filesystem::create_directories(path("hspoints.bck") + std::string("/inside"));
     answer = QStringLiteral("blocked");
     endGame(99);
     EXPECT_EQ(fileBytes(path("hspoints.dat")), old);
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_directory(path(GetParam())));
+    EXPECT_TRUE(std::filesystem::is_directory(path("hspoints.bck")));
     for (const std::string& name : folderNames())
         EXPECT_EQ(name.find(".dat."), std::string::npos) << "left over: " << name;
 }
-
-INSTANTIATE_TEST_SUITE_P(Files, BlockedFileTest, ::testing::Values("tmppoints.dat", "hspoints.bck"),
-                         [](const auto& info) {
-                             return std::string(info.param) == "tmppoints.dat" ? "NewTable"
-                                                                               : "Backup";
-                         });
 
 TEST_F(CheckHighScoreTest, ReadOnlyDataFolderGivesUpWithTheTableUnchanged) {
     const auto old = tableBytes(tableOf({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
@@ -651,8 +653,9 @@ struct KillCase {
 
 class KillTest : public HighScoreTest, public ::testing::WithParamInterface<KillCase> {};
 
-// An update runs five file operations: open the table, write the new table,
-// write the backup, swap, and open the table again to print it. Killed before
+// An update runs five file operations: open the table, open it again once
+// the name is entered, write the backup, replace the table, and open the
+// table again to print it. Killed before
 // or after any of them, the folder holds the old table or the new one.
 TEST_P(KillTest, AlwaysLeavesATable) {
     const auto old = tableBytes(tableOf({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
@@ -692,7 +695,8 @@ TEST_P(KillTest, AlwaysLeavesATable) {
     endGame(60);
     EXPECT_EQ(nameOf(tableEntry(1)).substr(0, 5), "LATER");
     EXPECT_EQ(fileBytes(path("hspoints.bck")), table);
-    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, KillTest,
