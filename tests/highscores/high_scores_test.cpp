@@ -476,6 +476,37 @@ INSTANTIATE_TEST_SUITE_P(
                     true}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A damaged table that cannot be put aside (a folder holds the name
+// "hspoints.bad") is removed instead, so the player meets it once only.
+class UnmovableDamagedTable : public HighScoreTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnmovableDamagedTable, IsRemovedAndMetOnce) {
+    const auto bytes = garbage(230);
+    writeBytes(path("hspoints.dat"), bytes);
+    std::filesystem::create_directories(path("hspoints.bad") + "/inside");
+    answer = QStringLiteral("ace");
+    const bool entered = GetParam();
+    if (entered)
+        endGame(5000);
+    else
+        ShowHighScores();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(path("hspoints.bad")));
+    const auto table = fileBytes(path("hspoints.dat"));
+    if (entered) {
+        ASSERT_TRUE(table);
+        EXPECT_EQ(nameOf(tableEntry(1)), "ACE            ");
+        EXPECT_EQ(record(*table, 2), kZeroRecord);
+    } else {
+        EXPECT_FALSE(table) << "the damaged table is still there";
+    }
+    ShowHighScores();
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Met, UnmovableDamagedTable, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Entering" : "Showing"; });
+
 // Garbage whose tenth entry holds more points than the game: the table is
 // put aside once, and the game's 5000 points are entered in a new one.
 TEST_F(CheckHighScoreTest, AGarbageTableIsPutAsideAndTheScoreEntersANewOne) {
