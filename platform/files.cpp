@@ -70,37 +70,157 @@ bool makeFolder(const std::string& path) {
     return !ec && fs::is_directory(path, ec);
 }
 
+namespace {
+
+OpenRefusedHook& openRefusedHook() {
+    static OpenRefusedHook hook;
+    return hook;
+}
+
+// Closes the descriptor it holds when it goes.
+struct FdCloser {
+    int fd = -1;
+    ~FdCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Opens a regular file for reading without ever waiting: O_NONBLOCK makes the
+// open of a pipe with no writer return at once, and fstat refuses it (and
+// every other non-regular file) before anything is read. -1 and the reason
+// when the file cannot be read.
+int openRegularForReading(const std::string& path, ReadStatus& why) {
+    if (openRefusedHook() && openRefusedHook()(path)) {
+        why = ReadStatus::Unreadable;
+        return -1;
+    }
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        switch (errno) {
+            case ENOENT:
+            case ENOTDIR:
+            case ENAMETOOLONG:
+            case ELOOP:
+                why = ReadStatus::Missing;
+                break;
+            case ENXIO:  // a socket
+            case ENODEV:
+                why = ReadStatus::NotRegular;
+                break;
+            default:  // EACCES, EPERM, EIO, no descriptors left…
+                why = ReadStatus::Unreadable;
+                break;
+        }
+        return -1;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        ::close(fd);
+        why = ReadStatus::Unreadable;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = ReadStatus::NotRegular;
+        return -1;
+    }
+    why = ReadStatus::Ok;
+    return fd;
+}
+
+// Up to `want` bytes at `offset`; fewer only at the end of the file. False on
+// a read error.
+bool readAt(int fd, uint8_t* into, size_t want, off_t offset, size_t& got) {
+    got = 0;
+    while (got < want) {
+        const ssize_t n = ::pread(fd, into + got, want - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void setOpenRefusedHookForTesting(OpenRefusedHook hook) {
+    openRefusedHook() = std::move(hook);
+}
+
+ReadResult readFileBounded(const std::string& path, size_t most) {
+    ReadResult result;
+    FdCloser file;
+    file.fd = openRegularForReading(path, result.status);
+    if (file.fd < 0) return result;
+    // Grown in steps rather than sized by `most`: a caller may pass a bound
+    // far above what the file holds.
+    std::vector<uint8_t> data;
+    constexpr size_t kStep = 65536;
+    size_t done = 0;
+    while (done < most) {
+        const size_t want = std::min(kStep, most - done);
+        data.resize(done + want);
+        size_t got = 0;
+        if (!readAt(file.fd, data.data() + done, want, static_cast<off_t>(done), got)) {
+            result.status = ReadStatus::Unreadable;
+            return result;
+        }
+        done += got;
+        if (got < want) break;
+    }
+    data.resize(done);
+    if (done == most) {
+        // One byte past the bound tells whether there is more; the size alone
+        // would miss files whose size the system does not know (/proc).
+        uint8_t probe = 0;
+        size_t got = 0;
+        if (!readAt(file.fd, &probe, 1, static_cast<off_t>(most), got)) {
+            result.status = ReadStatus::Unreadable;
+            return result;
+        }
+        result.longer = got == 1;
+    }
+    result.bytes = std::move(data);
+    return result;
+}
+
 std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    ReadStatus why;
+    FdCloser file;
+    file.fd = openRegularForReading(path, why);
+    if (file.fd < 0) return std::nullopt;
+    std::vector<uint8_t> data;
+    uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        data.insert(data.end(), buffer, buffer + n);
+    }
     return data;
 }
 
 std::optional<std::vector<uint8_t>> readFileHead(const std::string& path, size_t most) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> data;
-    char buffer[65536];
-    while (data.size() < most && in) {
-        const size_t want = std::min(sizeof buffer, most - data.size());
-        in.read(buffer, static_cast<std::streamsize>(want));
-        data.insert(data.end(), buffer, buffer + in.gcount());
-    }
-    if (in.bad()) return std::nullopt;
-    return data;
+    ReadResult read = readFileBounded(path, most);
+    if (read.status != ReadStatus::Ok) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 std::optional<std::vector<uint8_t>> readRecord(const std::string& path, int length, int recordNo) {
     if (length <= 0 || recordNo < 1) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(static_cast<std::streamoff>(recordNo - 1) * length);
-    std::vector<uint8_t> rec(length);
-    in.read(reinterpret_cast<char*>(rec.data()), length);
-    if (in.gcount() != length) return std::nullopt;
+    ReadStatus why;
+    FdCloser file;
+    file.fd = openRegularForReading(path, why);
+    if (file.fd < 0) return std::nullopt;
+    std::vector<uint8_t> rec(static_cast<size_t>(length));
+    size_t got = 0;
+    const off_t at = static_cast<off_t>(recordNo - 1) * length;
+    if (!readAt(file.fd, rec.data(), rec.size(), at, got) || got != rec.size()) return std::nullopt;
     return rec;
 }
 

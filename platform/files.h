@@ -28,6 +28,32 @@ bool renameFile(const std::string& from, const std::string& to);
 // Creates a folder and its parents; false on failure.
 bool makeFolder(const std::string& path);
 
+// Every read below opens its file without waiting (a pipe or a device in a
+// game folder must never hang the program in open or read) and takes only
+// regular files: anything else is refused as not there to be read.
+
+// Why a bounded read gave what it gave.
+enum class ReadStatus {
+    Ok,
+    Missing,     // no file of that name (or a path through a non-folder)
+    NotRegular,  // a pipe, device, socket or folder of that name
+    Unreadable,  // there, but this user may not read it, or the read failed
+};
+struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    std::vector<uint8_t> bytes;  // at most `most` bytes; empty unless Ok
+    bool longer = false;         // the file holds more than `most` bytes
+};
+// The first `most` bytes of a regular file (all of a shorter one), and
+// whether it holds more, found without reading the rest.
+ReadResult readFileBounded(const std::string& path, size_t most);
+
+// For tests: opening a path for which the hook returns true fails as if this
+// user had no right to read it (the tests run as root, who reads mode 000
+// files). Empty: no hook.
+using OpenRefusedHook = std::function<bool(const std::string& path)>;
+void setOpenRefusedHookForTesting(OpenRefusedHook hook);
+
 // Reads a whole file; nothing when it cannot be read.
 std::optional<std::vector<uint8_t>> readFile(const std::string& path);
 
