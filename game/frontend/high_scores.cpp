@@ -44,11 +44,32 @@ bool tryStep(Step&& step) {
     return false;
 }
 
-void tellNotSaved() {
-    platform::MsgBox(QStringLiteral("Your score could not be saved in the high-score table.\r"
-                                    "The folder ") +
-                         QString::fromStdString(DataFolder) +
-                         QStringLiteral(" cannot be read or written."),
+// The table's file is there but cannot be read (this user may not, or it is
+// not a file at all): it is not damaged, and is left as it is.
+bool fileUnreadable(platform::ReadStatus status) {
+    return status == platform::ReadStatus::Unreadable || status == platform::ReadStatus::NotRegular;
+}
+
+QString fileFault() {
+    return QStringLiteral("The file ") + QString::fromStdString(highScorePath()) +
+           QStringLiteral(" cannot be read.");
+}
+
+QString folderFault() {
+    return QStringLiteral("The folder ") + QString::fromStdString(DataFolder) +
+           QStringLiteral(" cannot be read or written.");
+}
+
+void tellNotShown() {
+    platform::MsgBox(QStringLiteral("The high-score table cannot be shown.\r") + fileFault(),
+                     platform::vbOKOnly | platform::vbExclamation, QStringLiteral("High Score"));
+}
+
+// `status`: how the table was read. A table read but not written, or never
+// made, is the folder's fault.
+void tellNotSaved(platform::ReadStatus status) {
+    platform::MsgBox(QStringLiteral("Your score could not be saved in the high-score table.\r") +
+                         (fileUnreadable(status) ? fileFault() : folderFault()),
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("High Score"));
 }
 
@@ -65,10 +86,11 @@ void tellDamaged() {
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("High Score"));
 }
 
-// The table as read (empty when it was damaged and put aside), or nothing
-// when it cannot be read.
+// The table as read (Ok; empty when it was damaged and put aside), or why it
+// could not be read.
 struct TableRead {
-    std::optional<std::vector<uint8_t>> bytes;
+    platform::ReadStatus status = platform::ReadStatus::Missing;
+    std::vector<uint8_t> bytes;
     bool damaged = false;
 };
 
@@ -78,10 +100,17 @@ struct TableRead {
 // player, and another game must not wait for it.
 TableRead readTable(const HighScoreFiles& fs) {
     TableRead r;
-    if (!tryStep([&] { return (r.bytes = fs.open(highScorePath())).has_value(); })) return r;
-    if (!highScoreTableUsable(*r.bytes)) {
+    platform::ReadResult read;
+    if (!tryStep(
+            [&] { return (read = fs.open(highScorePath())).status == platform::ReadStatus::Ok; })) {
+        r.status = read.status;
+        return r;
+    }
+    r.status = platform::ReadStatus::Ok;
+    r.bytes = std::move(read.bytes);
+    if (!highScoreTableUsable(r.bytes)) {
         putAsideDamaged(fs);
-        r.bytes->clear();
+        r.bytes.clear();
         r.damaged = true;
     }
     return r;
@@ -201,9 +230,14 @@ std::string lockHighScorePath() {
 
 HighScoreFiles realHighScoreFiles() {
     HighScoreFiles f;
-    f.open = [](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-        if (!platform::fileExists(path) && !platform::replaceFile(path, {})) return std::nullopt;
-        return platform::readFile(path);
+    // Only the ten records count: whatever a longer file holds past them is
+    // never read (a huge file costs nothing), and is dropped when the table
+    // is next written.
+    f.open = [](const std::string& path) {
+        platform::ReadResult r = platform::readFileBounded(path, kHighScoreTableLength);
+        if (r.status == platform::ReadStatus::Missing && platform::replaceFile(path, {}))
+            r = platform::readFileBounded(path, kHighScoreTableLength);
+        return r;
     };
     f.replace = [](const std::string& path, const std::vector<uint8_t>& bytes) {
         return platform::replaceFile(path, bytes);
@@ -226,13 +260,13 @@ void CheckHighScore() {
         const platform::FileLock lock(lockHighScorePath());
         first = readTable(fs);
     }
-    if (!first.bytes) {
+    if (first.status != platform::ReadStatus::Ok) {
         // Nothing below the tables' zero points could have been entered.
-        if (game.Score > 0) tellNotSaved();
+        if (game.Score > 0) tellNotSaved(first.status);
         return;
     }
     if (first.damaged) tellDamaged();
-    if (game.Score <= readHighScoreRecord(*first.bytes, kHighScoreEntries).Points) return;
+    if (game.Score <= readHighScoreRecord(first.bytes, kHighScoreEntries).Points) return;
 
     const QString answer = platform::InputBox(QStringLiteral("Please Enter Name (Max 15 Chars)"),
                                               QStringLiteral("ENTER NAME-High Score"), QString());
@@ -252,10 +286,10 @@ void CheckHighScore() {
     {
         const platform::FileLock lock(lockHighScorePath());
         now = readTable(fs);
-        if (now.bytes) {
+        if (now.status == platform::ReadStatus::Ok) {
             std::array<HighScoreEntry, kHighScoreEntries + 1> entries;
             for (int i = 1; i <= kHighScoreEntries; ++i)
-                entries[i - 1] = readHighScoreRecord(*now.bytes, i);
+                entries[i - 1] = readHighScoreRecord(now.bytes, i);
             entries[kHighScoreEntries] = added;
             sortHighScores(entries);
             const std::vector<uint8_t> fresh = tableBytes(entries);
@@ -264,13 +298,13 @@ void CheckHighScore() {
             if (platform::fileExists(newHighScorePath())) fs.remove(newHighScorePath());
             // The backup first: the table itself is replaced in one step, so
             // the folder always holds a whole table.
-            saved = tryStep([&] { return fs.replace(backupHighScorePath(), *now.bytes); }) &&
+            saved = tryStep([&] { return fs.replace(backupHighScorePath(), now.bytes); }) &&
                     tryStep([&] { return fs.replace(highScorePath(), fresh); });
         }
     }
     if (now.damaged) tellDamaged();
     if (!saved) {
-        tellNotSaved();
+        tellNotSaved(now.status);
         return;
     }
     showHighScoreWindow();
@@ -284,7 +318,11 @@ void ShowHighScores() {
         read = readTable(fs);
     }
     if (read.damaged) tellDamaged();
-    const std::vector<uint8_t> table = read.bytes.value_or(std::vector<uint8_t>{});
+    // A table that is there but cannot be read is left as it is, and prints
+    // as ten empty entries. (A folder where none can be made is met, and told
+    // of, when a score is to be saved.)
+    if (fileUnreadable(read.status)) tellNotShown();
+    const std::vector<uint8_t>& table = read.bytes;
     High_Score_Form& f = High_Score_Form::instance();
     const QColor red(255, 0, 0), yellow(255, 255, 0);
     f.Cls();

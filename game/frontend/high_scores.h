@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace vindrel {
 
 inline constexpr int kHighScoreRecordLength = 23;
 inline constexpr int kHighScoreEntries = 10;
 inline constexpr int kHighScoreNameLength = 15;
+// The ten records: all of the file that is ever read.
+inline constexpr size_t kHighScoreTableLength = kHighScoreRecordLength * kHighScoreEntries;
 // How often a failing file operation of the update is tried in all before
 // the update gives up.
 inline constexpr int kHighScoreTries = 3;
@@ -84,7 +88,9 @@ bool highScoreTableUsable(const std::vector<uint8_t>& table);
 void CheckHighScore();
 
 // Prints the header and the ten entries on the high-score window. A table
-// that cannot be read prints as ten empty entries.
+// that cannot be read prints as ten empty entries; when the file is there
+// but cannot be read (no right to, or not a file), the player is told so,
+// by its name, and it is left as it is.
 void ShowHighScores();
 
 // Shows the high-score window (modeless) and prints the table on it, as the
@@ -94,9 +100,10 @@ void showHighScoreWindow();
 // The file operations of the high-score table, so tests can make any of them
 // fail. Each returns false on failure.
 struct HighScoreFiles {
-    // Opens the table: its bytes, creating an empty file when none exists;
-    // nothing when it cannot be opened, created or read.
-    std::function<std::optional<std::vector<uint8_t>>(const std::string& path)> open;
+    // Opens the table, creating an empty file when none exists: its first
+    // kHighScoreTableLength bytes, or why it cannot be read (Missing: not
+    // there, and none could be made).
+    std::function<platform::ReadResult(const std::string& path)> open;
     // Replaces a whole file at once, flushed to the disk (never half written).
     std::function<bool(const std::string& path, const std::vector<uint8_t>& bytes)> replace;
     // Renames a file over another in one step.

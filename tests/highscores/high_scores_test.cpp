@@ -3,9 +3,12 @@
 // files fail or the program is killed in the middle of an update.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
@@ -357,6 +360,141 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BadTableTest,
                                            BadTable{"Garbage", garbage(230), true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// ---- Tables longer than ten records -------------------------------------------
+
+struct LongCase {
+    const char* label;
+    uintmax_t size;  // of the file: the ten records, one byte that is none, a hole
+};
+
+class LongTable : public HighScoreTest, public ::testing::WithParamInterface<LongCase> {};
+
+// Only the ten records of a longer table are ever read: the rest (a
+// gigabyte, whose reading once froze the game) is neither read, nor shown,
+// nor copied into the backup, and the next update writes ten records again.
+TEST_P(LongTable, OnlyItsTenRecordsAreReadShownAndBackedUp) {
+    const auto ten = tableBytes(tableOf({1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}));
+    writeBytes(path("hspoints.dat"), ten);
+    ShowHighScores();
+    const QImage tenShown = High_Score_Form::instance().printed();
+    {
+        std::ofstream more(path("hspoints.dat"), std::ios::binary | std::ios::app);
+        more.put('\xFF');
+    }
+    std::filesystem::resize_file(path("hspoints.dat"), GetParam().size);
+    // The most bytes any read of the table gave.
+    size_t most = 0;
+    const HighScoreFiles real = realHighScoreFiles();
+    HighScoreFiles f = real;
+    f.open = [&](const std::string& p) {
+        platform::ReadResult r = real.open(p);
+        most = std::max(most, r.bytes.size());
+        return r;
+    };
+    setHighScoreFilesForTesting(f);
+
+    ShowHighScores();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(High_Score_Form::instance().printed(), tenShown);
+    EXPECT_EQ(std::filesystem::file_size(path("hspoints.dat")), GetParam().size);
+
+    answer = QStringLiteral("long");
+    endGame(5000, 8, 3);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(std::filesystem::file_size(path("hspoints.bck")), ten.size());
+    EXPECT_EQ(fileBytes(path("hspoints.bck")), ten);
+    ASSERT_EQ(std::filesystem::file_size(path("hspoints.dat")), ten.size());
+    auto expected = tableOf({5000, 1000, 900, 800, 700, 600, 500, 400, 300, 200});
+    expected[0] = entry("LONG", 5000, 8, 3);
+    EXPECT_EQ(fileBytes(path("hspoints.dat")), tableBytes(expected));
+    EXPECT_LE(most, ten.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LongTable,
+                         ::testing::Values(LongCase{"OneByteLonger", 231},
+                                           LongCase{"OneGiB", uintmax_t{1} << 30},
+                                           LongCase{"EightGiB", uintmax_t{8} << 30}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// ---- Tables that cannot be read ------------------------------------------------
+
+enum class Unreadable { Refused, ModeZero, Pipe };
+
+struct UnreadableCase {
+    const char* label;
+    Unreadable how;
+    bool entering;  // a score entered at the game's end, or HIGH SCORES
+};
+
+class UnreadableTable : public HighScoreTest,
+                        public ::testing::WithParamInterface<UnreadableCase> {};
+
+// A table that is there but cannot be read is not damaged: it stays where it
+// is, as it is, and the player is told that this file cannot be read.
+TEST_P(UnreadableTable, IsLeftInPlaceAndNamed) {
+    const UnreadableCase& c = GetParam();
+    const std::string table = path("hspoints.dat");
+    const auto old = tableBytes(tableOf({1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}));
+    namespace fs = std::filesystem;
+    switch (c.how) {
+        case Unreadable::Refused:
+            // As the system refuses a file of another user, whoever runs the test.
+            writeBytes(table, old);
+            platform::setOpenRefusedHookForTesting(
+                [table](const std::string& p) { return p == table; });
+            break;
+        case Unreadable::ModeZero:
+            writeBytes(table, old);
+            fs::permissions(table, fs::perms::none);
+            if (std::ifstream(table).good()) {
+                fs::permissions(table, fs::perms::owner_read | fs::perms::owner_write);
+                GTEST_SKIP() << "this user reads mode 000 files (root); the Refused cases "
+                                "hold the same";
+            }
+            break;
+        case Unreadable::Pipe:
+            ASSERT_EQ(mkfifo(table.c_str(), 0644), 0);
+            break;
+    }
+    answer = QStringLiteral("ace");
+    if (c.entering)
+        endGame(5000);
+    else
+        ShowHighScores();
+    platform::setOpenRefusedHookForTesting({});
+    if (c.how == Unreadable::ModeZero)
+        fs::permissions(table, fs::perms::owner_read | fs::perms::owner_write);
+
+    ASSERT_EQ(messages.size(), 1u);
+    const QString said = messages[0].prompt;
+    EXPECT_TRUE(said.contains(QStringLiteral("The file ") + QString::fromStdString(table) +
+                              QStringLiteral(" cannot be read.")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("damaged"))) << said.toStdString();
+    EXPECT_EQ(messages[0].title, QStringLiteral("High Score"));
+    if (c.how == Unreadable::Pipe)
+        EXPECT_TRUE(fs::is_fifo(table));
+    else
+        EXPECT_EQ(fileBytes(table), old);
+    EXPECT_FALSE(fs::exists(path("hspoints.bad")));
+    EXPECT_FALSE(fs::exists(path("hspoints.bck")));
+    if (c.entering) {
+        EXPECT_TRUE(said.contains(QStringLiteral("could not be saved"))) << said.toStdString();
+        EXPECT_TRUE(nameBoxes.empty());
+        EXPECT_FALSE(windowShown());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UnreadableTable,
+    ::testing::Values(UnreadableCase{"RefusedShown", Unreadable::Refused, false},
+                      UnreadableCase{"RefusedAtTheEnd", Unreadable::Refused, true},
+                      UnreadableCase{"ModeZeroShown", Unreadable::ModeZero, false},
+                      UnreadableCase{"ModeZeroAtTheEnd", Unreadable::ModeZero, true},
+                      UnreadableCase{"PipeShown", Unreadable::Pipe, false},
+                      UnreadableCase{"PipeAtTheEnd", Unreadable::Pipe, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 // ---- Tables the game could not have written -----------------------------------
 
 // Record n's bytes: the name at 0..14, the points at 15..18, the level at
@@ -553,9 +691,9 @@ protected:
             succeeded = tries > GetParam().failures;
             return !succeeded;
         };
-        f.open = [=, this](const std::string& p) -> std::optional<std::vector<uint8_t>> {
+        f.open = [=, this](const std::string& p) {
             if (p == path("hspoints.dat") && fails(nameAsked ? Step::ReopenTable : Step::OpenTable))
-                return std::nullopt;
+                return platform::ReadResult{platform::ReadStatus::Unreadable, {}, false};
             return real.open(p);
         };
         f.replace = [=, this](const std::string& p, const std::vector<uint8_t>& b) {
