@@ -790,6 +790,27 @@ TEST_F(CheckHighScoreTest, ABackupInTheWayLeavesTheTableAsItWas) {
         EXPECT_EQ(name.find(".dat."), std::string::npos) << "left over: " << name;
 }
 
+// Something else named like the lock file: the lock cannot be taken, and the
+// update goes on without it (never waiting on a pipe), leaving it as it was.
+class LockInTheWay : public HighScoreTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LockInTheWay, TheUpdateGoesOnWithoutIt) {
+    const std::string lock = path("hspoints.lck");
+    const bool pipe = GetParam();
+    if (pipe)
+        ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0);
+    else
+        std::filesystem::create_directory(lock);
+    answer = QStringLiteral("unlocked");
+    endGame(700);
+    EXPECT_EQ(nameOf(tableEntry(1)).substr(0, 8), "UNLOCKED");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(pipe ? std::filesystem::is_fifo(lock) : std::filesystem::is_directory(lock));
+}
+
+INSTANTIATE_TEST_SUITE_P(Things, LockInTheWay, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Pipe" : "Folder"; });
+
 TEST_F(CheckHighScoreTest, ReadOnlyDataFolderGivesUpWithTheTableUnchanged) {
     const auto old = tableBytes(tableOf({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     writeBytes(path("hspoints.dat"), old);
