@@ -4,11 +4,14 @@
 #include "game/frontend/high_scores.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "game/engine/game_state.h"
 #include "game/frontend/data_folder.h"
 #include "game/frontend/high_score_form.h"
+#include "platform/code_page.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/program.h"
@@ -41,32 +44,93 @@ bool tryStep(Step&& step) {
     return false;
 }
 
-void tellNotSaved() {
-    platform::MsgBox(QStringLiteral("Your score could not be saved in the high-score table.\r"
-                                    "The folder ") +
-                         QString::fromStdString(DataFolder) +
-                         QStringLiteral(" cannot be read or written."),
+// The table's file is there but cannot be read (this user may not, or it is
+// not a file at all): it is not damaged, and is left as it is.
+bool fileUnreadable(platform::ReadStatus status) {
+    return status == platform::ReadStatus::Unreadable || status == platform::ReadStatus::NotRegular;
+}
+
+QString fileFault() {
+    return QStringLiteral("The file ") + QString::fromStdString(highScorePath()) +
+           QStringLiteral(" cannot be read.");
+}
+
+QString folderFault() {
+    return QStringLiteral("The folder ") + QString::fromStdString(DataFolder) +
+           QStringLiteral(" cannot be read or written.");
+}
+
+void tellNotShown() {
+    platform::MsgBox(QStringLiteral("The high-score table cannot be shown.\r") + fileFault(),
+                     platform::vbOKOnly | platform::vbExclamation, QStringLiteral("High Score"));
+}
+
+// `status`: how the table was read. A table read but not written, or never
+// made, is the folder's fault.
+void tellNotSaved(platform::ReadStatus status) {
+    platform::MsgBox(QStringLiteral("Your score could not be saved in the high-score table.\r") +
+                         (fileUnreadable(status) ? fileFault() : folderFault()),
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("High Score"));
 }
 
 // A damaged table is put aside as "hspoints.bad" (replacing an earlier one),
-// or deleted when that fails, before the player is told once; the game goes
+// or deleted when that fails, so that the player meets it once; the game goes
 // on with an empty table.
 void putAsideDamaged(const HighScoreFiles& fs) {
     if (!fs.rename(highScorePath(), damagedHighScorePath())) fs.remove(highScorePath());
+}
+
+void tellDamaged() {
     platform::MsgBox(QStringLiteral("The high-score table is damaged and cannot be read.\r"
                                     "A new table is started."),
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("High Score"));
 }
 
-// The table as read, or empty when it is damaged (then put aside).
-std::vector<uint8_t> usableTable(const HighScoreFiles& fs, std::vector<uint8_t> table) {
-    if (highScoreTableUsable(table)) return table;
-    putAsideDamaged(fs);
-    return {};
+// The table as read (Ok; empty when it was damaged and put aside), or why it
+// could not be read.
+struct TableRead {
+    platform::ReadStatus status = platform::ReadStatus::Missing;
+    std::vector<uint8_t> bytes;
+    bool damaged = false;
+};
+
+// Reads the table, trying kHighScoreTries times, and puts it aside when it is
+// damaged. The caller holds the data folder's lock, and tells the player of a
+// damaged table only once it is released: a message box waits for the
+// player, and another game must not wait for it.
+TableRead readTable(const HighScoreFiles& fs) {
+    TableRead r;
+    platform::ReadResult read;
+    if (!tryStep(
+            [&] { return (read = fs.open(highScorePath())).status == platform::ReadStatus::Ok; })) {
+        r.status = read.status;
+        return r;
+    }
+    r.status = platform::ReadStatus::Ok;
+    r.bytes = std::move(read.bytes);
+    if (!highScoreTableUsable(r.bytes)) {
+        putAsideDamaged(fs);
+        r.bytes.clear();
+        r.damaged = true;
+    }
+    return r;
+}
+
+std::vector<uint8_t> tableBytes(const std::array<HighScoreEntry, kHighScoreEntries + 1>& entries) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < kHighScoreEntries; ++i) {
+        const std::vector<uint8_t> rec = packHighScoreRecord(entries[i]);
+        bytes.insert(bytes.end(), rec.begin(), rec.end());
+    }
+    return bytes;
 }
 
 }  // namespace
+
+bool nameCharacter(uint8_t b) {
+    const char32_t c = platform::ansiToUnicode(b);
+    return c >= 0x20 && !(c >= 0x7F && c < 0xA0);
+}
 
 bool highScoreTableUsable(const std::vector<uint8_t>& table) {
     for (int n = 1; n <= kHighScoreEntries; ++n) {
@@ -75,12 +139,11 @@ bool highScoreTableUsable(const std::vector<uint8_t>& table) {
             e.Points == 0 && e.Level == 0 && e.Stage == 0 &&
             std::all_of(e.Player.begin(), e.Player.end(), [](char c) { return c == '\0'; });
         if (never) continue;
-        // Names are stored in printable Latin-1 (a character without a form
+        // Names are stored in the ANSI code page (a character without a form
         // there as '?'), and only a game's end with its level and stage enters
         // a score.
         const bool printable = std::all_of(e.Player.begin(), e.Player.end(), [](char c) {
-            const auto b = static_cast<unsigned char>(c);
-            return (b >= 0x20 && b <= 0x7E) || b >= 0xA0;
+            return nameCharacter(static_cast<uint8_t>(c));
         });
         if (!printable || e.Points < 0 || e.Level < 1 || e.Level > kLastLevel || e.Stage < 1 ||
             e.Stage > 3)
@@ -113,18 +176,28 @@ std::vector<uint8_t> packHighScoreRecord(const HighScoreEntry& e) {
 }
 
 std::array<char, kHighScoreNameLength> highScoreName(const QString& answer) {
-    QString name = answer.toUpper().left(kHighScoreNameLength);
-    // The default name keeps its mixed case.
-    if (name.isEmpty()) name = QStringLiteral("Top Racer");
-    const QByteArray ansi = name.toLatin1();
     std::array<char, kHighScoreNameLength> out;
     out.fill(' ');
-    for (int i = 0; i < kHighScoreNameLength && i < ansi.size(); ++i) out[i] = ansi[i];
+    // One byte a character, upper-cased in the code page; a character it
+    // cannot hold, or a control character, is stored as '?' so that every
+    // name written reads back as a name.
+    const QList<uint> characters = answer.toUcs4();
+    if (characters.isEmpty()) {
+        // The default name keeps its mixed case.
+        const std::string_view topRacer = "Top Racer";
+        std::copy(topRacer.begin(), topRacer.end(), out.begin());
+        return out;
+    }
+    for (int i = 0; i < kHighScoreNameLength && i < characters.size(); ++i) {
+        const std::optional<uint8_t> b = platform::unicodeToAnsi(characters[i]);
+        const uint8_t stored = b && nameCharacter(*b) ? platform::ansiUpper(*b) : uint8_t{'?'};
+        out[i] = static_cast<char>(stored);
+    }
     return out;
 }
 
 QString printedName(const HighScoreEntry& e) {
-    QString name = QString::fromLatin1(e.Player.data(), kHighScoreNameLength);
+    QString name = platform::fromAnsi(std::string_view(e.Player.data(), kHighScoreNameLength));
     int from = 0, to = static_cast<int>(name.size());
     while (from < to && name[from] == QLatin1Char(' ')) ++from;
     while (to > from && name[to - 1] == QLatin1Char(' ')) --to;
@@ -151,12 +224,20 @@ std::string backupHighScorePath() {
 std::string damagedHighScorePath() {
     return platform::joinPath(DataFolder, "\\hspoints.bad");
 }
+std::string lockHighScorePath() {
+    return platform::joinPath(DataFolder, "\\hspoints.lck");
+}
 
 HighScoreFiles realHighScoreFiles() {
     HighScoreFiles f;
-    f.open = [](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-        if (!platform::fileExists(path) && !platform::replaceFile(path, {})) return std::nullopt;
-        return platform::readFile(path);
+    // Only the ten records count: whatever a longer file holds past them is
+    // never read (a huge file costs nothing), and is dropped when the table
+    // is next written.
+    f.open = [](const std::string& path) {
+        platform::ReadResult r = platform::readFileBounded(path, kHighScoreTableLength);
+        if (r.status == platform::ReadStatus::Missing && platform::replaceFile(path, {}))
+            r = platform::readFileBounded(path, kHighScoreTableLength);
+        return r;
     };
     f.replace = [](const std::string& path, const std::vector<uint8_t>& bytes) {
         return platform::replaceFile(path, bytes);
@@ -174,44 +255,56 @@ void setHighScoreFilesForTesting(HighScoreFiles f) {
 
 void CheckHighScore() {
     const HighScoreFiles fs = files();
-    const std::string table = highScorePath();
-    std::optional<std::vector<uint8_t>> old;
-    if (!tryStep([&] { return (old = fs.open(table)).has_value(); })) {
+    TableRead first;
+    {
+        const platform::FileLock lock(lockHighScorePath());
+        first = readTable(fs);
+    }
+    if (first.status != platform::ReadStatus::Ok) {
         // Nothing below the tables' zero points could have been entered.
-        if (game.Score > 0) tellNotSaved();
+        if (game.Score > 0) tellNotSaved(first.status);
         return;
     }
-    old = usableTable(fs, std::move(*old));
-    std::array<HighScoreEntry, kHighScoreEntries + 1> entries;
-    for (int i = 1; i <= kHighScoreEntries; ++i) entries[i - 1] = readHighScoreRecord(*old, i);
-    if (game.Score <= entries[kHighScoreEntries - 1].Points) return;
+    if (first.damaged) tellDamaged();
+    if (game.Score <= readHighScoreRecord(first.bytes, kHighScoreEntries).Points) return;
 
     const QString answer = platform::InputBox(QStringLiteral("Please Enter Name (Max 15 Chars)"),
                                               QStringLiteral("ENTER NAME-High Score"), QString());
     // The program ended while the box was up: nobody named this score.
     if (platform::ProgramEnding()) return;
-    HighScoreEntry& added = entries[kHighScoreEntries];
+    HighScoreEntry added;
     added.Player = highScoreName(answer);
     added.Points = game.Score;
     added.Level = game.CurrentLevel;
     added.Stage = game.CurrentStage;
-    sortHighScores(entries);
-    std::vector<uint8_t> fresh;
-    for (int i = 0; i < kHighScoreEntries; ++i) {
-        const std::vector<uint8_t> rec = packHighScoreRecord(entries[i]);
-        fresh.insert(fresh.end(), rec.begin(), rec.end());
-    }
 
-    // The table is never missing: the new one is complete on the disk before
-    // the previous one is copied to the backup, and it takes the table's
-    // place by one rename.
-    const std::string tmp = newHighScorePath();
-    const bool saved = tryStep([&] { return fs.replace(tmp, fresh); }) &&
-                       tryStep([&] { return fs.replace(backupHighScorePath(), *old); }) &&
-                       tryStep([&] { return fs.rename(tmp, table); });
+    // Another game may have entered a score while the name box was up: the
+    // score goes into the table as it is now, read, merged and replaced
+    // under the data folder's lock, so neither entry is lost.
+    TableRead now;
+    bool saved = false;
+    {
+        const platform::FileLock lock(lockHighScorePath());
+        now = readTable(fs);
+        if (now.status == platform::ReadStatus::Ok) {
+            std::array<HighScoreEntry, kHighScoreEntries + 1> entries;
+            for (int i = 1; i <= kHighScoreEntries; ++i)
+                entries[i - 1] = readHighScoreRecord(now.bytes, i);
+            entries[kHighScoreEntries] = added;
+            sortHighScores(entries);
+            const std::vector<uint8_t> fresh = tableBytes(entries);
+            // The fixed new-table name of earlier versions, left by an update
+            // killed before its swap.
+            if (platform::fileExists(newHighScorePath())) fs.remove(newHighScorePath());
+            // The backup first: the table itself is replaced in one step, so
+            // the folder always holds a whole table.
+            saved = tryStep([&] { return fs.replace(backupHighScorePath(), now.bytes); }) &&
+                    tryStep([&] { return fs.replace(highScorePath(), fresh); });
+        }
+    }
+    if (now.damaged) tellDamaged();
     if (!saved) {
-        fs.remove(tmp);
-        tellNotSaved();
+        tellNotSaved(now.status);
         return;
     }
     showHighScoreWindow();
@@ -219,8 +312,17 @@ void CheckHighScore() {
 
 void ShowHighScores() {
     const HighScoreFiles fs = files();
-    const std::vector<uint8_t> table =
-        usableTable(fs, fs.open(highScorePath()).value_or(std::vector<uint8_t>{}));
+    TableRead read;
+    {
+        const platform::FileLock lock(lockHighScorePath());
+        read = readTable(fs);
+    }
+    if (read.damaged) tellDamaged();
+    // A table that is there but cannot be read is left as it is, and prints
+    // as ten empty entries. (A folder where none can be made is met, and told
+    // of, when a score is to be saved.)
+    if (fileUnreadable(read.status)) tellNotShown();
+    const std::vector<uint8_t>& table = read.bytes;
     High_Score_Form& f = High_Score_Form::instance();
     const QColor red(255, 0, 0), yellow(255, 255, 0);
     f.Cls();

@@ -1,7 +1,9 @@
 // The high-score table on any content: showing it and entering a score never
 // fail, a table the game could not have written is put aside whole as
 // "hspoints.bad" with one message, and the table left behind holds exactly
-// the old entries with the new score sorted in (the tenth dropped).
+// the old entries with the new score sorted in (the tenth dropped). Only the
+// first ten records of a longer file count: they alone are judged, entered
+// into and kept as the backup.
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
@@ -63,7 +65,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vindrel;
     const std::vector<uint8_t> bytes(data, data + size);
-    const bool usable = highScoreTableUsable(bytes);
+    const std::vector<uint8_t> tenRecords(data, data + std::min(size, kHighScoreTableLength));
+    const bool usable = highScoreTableUsable(tenRecords);
     const std::vector<uint8_t> none;
     for (const std::string& path : {damagedHighScorePath(), backupHighScorePath()})
         if (platform::fileExists(path)) FUZZ_CHECK(platform::deleteFile(path));
@@ -88,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     messages = 0;
     CheckHighScore();
     FUZZ_CHECK(messages == (usable ? 0 : 1));
-    const std::vector<uint8_t> old = usable ? bytes : none;
+    const std::vector<uint8_t> old = usable ? tenRecords : none;
     const std::vector<uint8_t> table = readOrEmpty(highScorePath());
     FUZZ_CHECK(highScoreTableUsable(table));
     if (game.Score > readHighScoreRecord(old, kHighScoreEntries).Points) {

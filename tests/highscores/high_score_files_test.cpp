@@ -23,14 +23,14 @@ using HighScoreLeftOvers = HighScoreTest;
 
 TEST_F(HighScoreLeftOvers, OldNewFilesOfTheTableAndItsBackupGoAtTheNextEntry) {
     const auto old = platform::kStaleNewFileAge + std::chrono::minutes(1);
-    for (const char* name : {"tmppoints.dat.Ab3xYz", "hspoints.bck.q1W2e3", "tmppoints.dat.N3wOne"})
+    for (const char* name : {"hspoints.dat.Ab3xYz", "hspoints.bck.q1W2e3", "hspoints.dat.N3wOne"})
         writeBytes(path(name), std::vector<uint8_t>(230, 0xAA));
-    changedAgo(path("tmppoints.dat.Ab3xYz"), old);
+    changedAgo(path("hspoints.dat.Ab3xYz"), old);
     changedAgo(path("hspoints.bck.q1W2e3"), old);
     answer = QStringLiteral("a");
     endGame(10);
     // The young one may be another game's update in progress.
-    EXPECT_EQ(folderNames(),
-              (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "tmppoints.dat.N3wOne"}));
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat",
+                                                       "hspoints.dat.N3wOne", "hspoints.lck"}));
     EXPECT_EQ(fileBytes(path("hspoints.dat"))->size(), 230u);
 }

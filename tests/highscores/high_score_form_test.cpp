@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "game/engine/engine_hooks.h"
+#include "game/engine/game_state.h"
 #include "game/engine/main_screen.h"
 #include "game/frontend/data_folder.h"
 #include "game/frontend/high_score_form.h"
@@ -136,6 +137,41 @@ TEST_F(HighScoreWindowTest, RowsAreYellowFromXTwentyFiveWithTheirColumns) {
         p.drawText(column(40), base, QStringLiteral("12345"));
         p.drawText(column(50), base, QStringLiteral("25"));
         p.drawText(column(63), base, QStringLiteral("3"));
+    }
+    EXPECT_EQ(img.copy(line(8)), expected.copy(line(8)));
+}
+
+// A name in the ANSI code page's 0x80-0x9F: typed in the name box, stored
+// one byte a character, and printed from the table again as typed.
+TEST_F(HighScoreWindowTest, NameWithCaronAndEuroIsStoredAsOneByteEachAndShownAgain) {
+    answer = QStringLiteral("\u0161\u20AC");  // š€
+    game.Score = 4321;
+    game.CurrentLevel = 6;
+    game.CurrentStage = 2;
+    CheckHighScore();
+    EXPECT_EQ(nameOf(tableEntry(1)), "\x8A\x80" + std::string(13, ' '));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(platform::fileExists(path("hspoints.bad")));
+    ASSERT_TRUE(High_Score_Form::loaded());
+    const QImage img =
+        High_Score_Form::instance().grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    const QImage again = shown();
+    EXPECT_TRUE(messages.empty()) << "the table was put aside";
+    EXPECT_EQ(again, img);
+    High_Score_Form& f = High_Score_Form::instance();
+    const QFontMetrics fm(f.font());
+    QImage expected = bare();
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(f.font());
+        p.setPen(QColor(kYellow));
+        const int base = line(8).top() + fm.ascent();
+        p.drawText(25, base, QStringLiteral(" 1. \u0160\u20AC"));  // Š€
+        p.drawText(column(40), base, QStringLiteral("4321"));
+        p.drawText(column(50), base, QStringLiteral("6"));
+        p.drawText(column(63), base, QStringLiteral("2"));
     }
     EXPECT_EQ(img.copy(line(8)), expected.copy(line(8)));
 }

@@ -71,6 +71,7 @@ void HighScoreTest::SetUp() {
 void HighScoreTest::TearDown() {
     delete High_Score_Form::loaded();
     setHighScoreFilesForTesting({});
+    platform::setOpenRefusedHookForTesting({});
     platform::setInputBoxHandler({});
     platform::setMsgBoxHandler({});
     DataFolder.clear();

@@ -3,9 +3,12 @@
 // files fail or the program is killed in the middle of an update.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
@@ -82,6 +85,15 @@ TEST(HighScoreRecord, PrintedNameDropsOuterSpacesAndZeroCharacters) {
     EXPECT_EQ(printedName(latin), QString(QChar(0xC9)));
 }
 
+// Names are in the ANSI code page (1252), not Latin-1: 0x80-0x9F are letters
+// and signs.
+TEST(HighScoreRecord, PrintedNameReadsTheAnsiCodePage) {
+    HighScoreEntry e = entry("", 1);
+    const std::string bytes = "\x80\x8A\x8C\x9F\x93X\x94\xFF";
+    std::copy(bytes.begin(), bytes.end(), e.Player.begin());
+    EXPECT_EQ(printedName(e), QStringLiteral("\u20AC\u0160\u0152\u0178\u201CX\u201D\u00FF"));
+}
+
 // ---- Names -----------------------------------------------------------------
 
 struct NameCase {
@@ -109,7 +121,25 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ExactlyFifteen", QStringLiteral("abcdefghijklmno"), "ABCDEFGHIJKLMNO"},
         NameCase{"SixteenLosesTheLast", QStringLiteral("abcdefghijklmnop"), "ABCDEFGHIJKLMNO"},
         NameCase{"AnsiLetterUpperCased", QString(QChar(0xE9)), "\xC9"},
-        NameCase{"NoAnsiFormIsQuestionMark", QString(QChar(0x416)), "?"}),
+        NameCase{"NoAnsiFormIsQuestionMark", QString(QChar(0x416)), "?"},
+        // Upper case in the ANSI code page, one byte for one character.
+        NameCase{"LettersOf0x80To0x9FUpperCased", QStringLiteral("\u0161\u0153\u017E\u00FF"),
+                 "\x8A\x8C\x8E\x9F"},
+        NameCase{"LatinLettersUpperCased", QStringLiteral("\u00E0\u00E7\u00F8\u00FE"),
+                 "\xC0\xC7\xD8\xDE"},
+        NameCase{"CapitalsAndSignsStay", QStringLiteral("\u0160\u20AC\u2122\u201C\u00F7\u00C0"),
+                 "\x8A\x80\x99\x93\xF7\xC0"},
+        // No capital of their own in the code page: kept as they are.
+        NameCase{"SharpSStaysOneCharacter", QStringLiteral("stra\u00DFe"),
+                 "STRA\xDF"
+                 "E"},
+        NameCase{"MicroAndFHookStay", QStringLiteral("\u00B5\u0192"), "\xB5\x83"},
+        NameCase{"FifteenOfThe0x80To0x9FLettersFit", QString(16, QChar(0x0161)),
+                 std::string(15, '\x8A')},
+        NameCase{"ControlCharactersAreQuestionMarks", QStringLiteral("a\tb\u0081c\u009D\u007F"),
+                 "A?B?C??"},
+        NameCase{"ACharacterBeyondSixteenBitsIsOneQuestionMark", QStringLiteral("x\U0001F600y"),
+                 "X?Y"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---- Sorting ---------------------------------------------------------------
@@ -152,7 +182,8 @@ TEST_F(CheckHighScoreTest, FirstTableEverHoldsTheNewEntryAndNineZeroRecords) {
     EXPECT_EQ(record(*table, 1), packHighScoreRecord(entry("RACER", 500, 3, 2)));
     for (int n = 2; n <= 10; ++n) EXPECT_EQ(record(*table, n), kZeroRecord) << "record " << n;
     EXPECT_EQ(fileBytes(path("hspoints.bck")), std::vector<uint8_t>{});
-    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
     EXPECT_TRUE(windowShown());
     EXPECT_TRUE(messages.empty());
 }
@@ -162,7 +193,7 @@ TEST_F(CheckHighScoreTest, ScoreZeroNeverAsksAndWritesNoTable) {
     EXPECT_TRUE(nameBoxes.empty());
     // Opening the table made the empty file, as reading it always does.
     EXPECT_EQ(fileBytes(path("hspoints.dat")), std::vector<uint8_t>{});
-    EXPECT_EQ(folderNames(), std::vector<std::string>{"hspoints.dat"});
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.dat", "hspoints.lck"}));
     EXPECT_FALSE(windowShown());
 }
 
@@ -172,7 +203,7 @@ TEST_F(CheckHighScoreTest, ScoreEqualToTheTenthIsNotEntered) {
     endGame(100);
     EXPECT_TRUE(nameBoxes.empty());
     EXPECT_EQ(fileBytes(path("hspoints.dat")), old);
-    EXPECT_EQ(folderNames(), std::vector<std::string>{"hspoints.dat"});
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.dat", "hspoints.lck"}));
     EXPECT_FALSE(windowShown());
 }
 
@@ -235,7 +266,7 @@ TEST_F(CheckHighScoreTest, ProgramEndingWhileTheNameBoxIsUpWritesNothing) {
         endGame(5000);
         platform::setEndProgramHandler({});
         EXPECT_EQ(fileBytes(path("hspoints.dat")), old) << typed.toStdString();
-        EXPECT_EQ(folderNames(), std::vector<std::string>{"hspoints.dat"});
+        EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.dat", "hspoints.lck"}));
         EXPECT_FALSE(windowShown());
     }
 }
@@ -261,14 +292,16 @@ TEST_F(CheckHighScoreTest, AnExistingBackupIsReplacedByThePreviousTable) {
     EXPECT_EQ(fileBytes(path("hspoints.bck")), second);
     EXPECT_EQ(nameOf(tableEntry(1)).substr(0, 3), "TWO");
     EXPECT_EQ(nameOf(tableEntry(2)).substr(0, 3), "ONE");
-    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
 }
 
 TEST_F(CheckHighScoreTest, ALeftOverNewTableFromAnEarlierKillIsReplaced) {
     writeBytes(path("tmppoints.dat"), std::vector<uint8_t>(500, 0xAA));
     answer = QStringLiteral("a");
     endGame(10);
-    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
     EXPECT_EQ(fileBytes(path("hspoints.dat"))->size(), 230u);
 }
 
@@ -293,13 +326,14 @@ TEST_P(BadTableTest, NextUpdateWritesTenGoodRecords) {
     if (GetParam().damaged) {
         EXPECT_EQ(fileBytes(path("hspoints.bad")), GetParam().bytes);
         EXPECT_EQ(fileBytes(path("hspoints.bck")), std::vector<uint8_t>{});
-        EXPECT_EQ(folderNames(),
-                  (std::vector<std::string>{"hspoints.bad", "hspoints.bck", "hspoints.dat"}));
+        EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bad", "hspoints.bck",
+                                                           "hspoints.dat", "hspoints.lck"}));
         EXPECT_EQ(messages.size(), 1u);
     } else {
         EXPECT_EQ(fileBytes(path("hspoints.bck")),
                   GetParam().bytes.value_or(std::vector<uint8_t>{}));
-        EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+        EXPECT_EQ(folderNames(),
+                  (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
         EXPECT_TRUE(messages.empty());
     }
     ShowHighScores();
@@ -325,6 +359,141 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BadTableTest,
                                            BadTable{"OverLong", garbage(300), true},
                                            BadTable{"Garbage", garbage(230), true}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// ---- Tables longer than ten records -------------------------------------------
+
+struct LongCase {
+    const char* label;
+    uintmax_t size;  // of the file: the ten records, one byte that is none, a hole
+};
+
+class LongTable : public HighScoreTest, public ::testing::WithParamInterface<LongCase> {};
+
+// Only the ten records of a longer table are ever read: the rest (a
+// gigabyte, whose reading once froze the game) is neither read, nor shown,
+// nor copied into the backup, and the next update writes ten records again.
+TEST_P(LongTable, OnlyItsTenRecordsAreReadShownAndBackedUp) {
+    const auto ten = tableBytes(tableOf({1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}));
+    writeBytes(path("hspoints.dat"), ten);
+    ShowHighScores();
+    const QImage tenShown = High_Score_Form::instance().printed();
+    {
+        std::ofstream more(path("hspoints.dat"), std::ios::binary | std::ios::app);
+        more.put('\xFF');
+    }
+    std::filesystem::resize_file(path("hspoints.dat"), GetParam().size);
+    // The most bytes any read of the table gave.
+    size_t most = 0;
+    const HighScoreFiles real = realHighScoreFiles();
+    HighScoreFiles f = real;
+    f.open = [&](const std::string& p) {
+        platform::ReadResult r = real.open(p);
+        most = std::max(most, r.bytes.size());
+        return r;
+    };
+    setHighScoreFilesForTesting(f);
+
+    ShowHighScores();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(High_Score_Form::instance().printed(), tenShown);
+    EXPECT_EQ(std::filesystem::file_size(path("hspoints.dat")), GetParam().size);
+
+    answer = QStringLiteral("long");
+    endGame(5000, 8, 3);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(std::filesystem::file_size(path("hspoints.bck")), ten.size());
+    EXPECT_EQ(fileBytes(path("hspoints.bck")), ten);
+    ASSERT_EQ(std::filesystem::file_size(path("hspoints.dat")), ten.size());
+    auto expected = tableOf({5000, 1000, 900, 800, 700, 600, 500, 400, 300, 200});
+    expected[0] = entry("LONG", 5000, 8, 3);
+    EXPECT_EQ(fileBytes(path("hspoints.dat")), tableBytes(expected));
+    EXPECT_LE(most, ten.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LongTable,
+                         ::testing::Values(LongCase{"OneByteLonger", 231},
+                                           LongCase{"OneGiB", uintmax_t{1} << 30},
+                                           LongCase{"EightGiB", uintmax_t{8} << 30}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// ---- Tables that cannot be read ------------------------------------------------
+
+enum class Unreadable { Refused, ModeZero, Pipe };
+
+struct UnreadableCase {
+    const char* label;
+    Unreadable how;
+    bool entering;  // a score entered at the game's end, or HIGH SCORES
+};
+
+class UnreadableTable : public HighScoreTest,
+                        public ::testing::WithParamInterface<UnreadableCase> {};
+
+// A table that is there but cannot be read is not damaged: it stays where it
+// is, as it is, and the player is told that this file cannot be read.
+TEST_P(UnreadableTable, IsLeftInPlaceAndNamed) {
+    const UnreadableCase& c = GetParam();
+    const std::string table = path("hspoints.dat");
+    const auto old = tableBytes(tableOf({1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}));
+    namespace fs = std::filesystem;
+    switch (c.how) {
+        case Unreadable::Refused:
+            // As the system refuses a file of another user, whoever runs the test.
+            writeBytes(table, old);
+            platform::setOpenRefusedHookForTesting(
+                [table](const std::string& p) { return p == table; });
+            break;
+        case Unreadable::ModeZero:
+            writeBytes(table, old);
+            fs::permissions(table, fs::perms::none);
+            if (std::ifstream(table).good()) {
+                fs::permissions(table, fs::perms::owner_read | fs::perms::owner_write);
+                GTEST_SKIP() << "this user reads mode 000 files (root); the Refused cases "
+                                "hold the same";
+            }
+            break;
+        case Unreadable::Pipe:
+            ASSERT_EQ(mkfifo(table.c_str(), 0644), 0);
+            break;
+    }
+    answer = QStringLiteral("ace");
+    if (c.entering)
+        endGame(5000);
+    else
+        ShowHighScores();
+    platform::setOpenRefusedHookForTesting({});
+    if (c.how == Unreadable::ModeZero)
+        fs::permissions(table, fs::perms::owner_read | fs::perms::owner_write);
+
+    ASSERT_EQ(messages.size(), 1u);
+    const QString said = messages[0].prompt;
+    EXPECT_TRUE(said.contains(QStringLiteral("The file ") + QString::fromStdString(table) +
+                              QStringLiteral(" cannot be read.")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("damaged"))) << said.toStdString();
+    EXPECT_EQ(messages[0].title, QStringLiteral("High Score"));
+    if (c.how == Unreadable::Pipe)
+        EXPECT_TRUE(fs::is_fifo(table));
+    else
+        EXPECT_EQ(fileBytes(table), old);
+    EXPECT_FALSE(fs::exists(path("hspoints.bad")));
+    EXPECT_FALSE(fs::exists(path("hspoints.bck")));
+    if (c.entering) {
+        EXPECT_TRUE(said.contains(QStringLiteral("could not be saved"))) << said.toStdString();
+        EXPECT_TRUE(nameBoxes.empty());
+        EXPECT_FALSE(windowShown());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UnreadableTable,
+    ::testing::Values(UnreadableCase{"RefusedShown", Unreadable::Refused, false},
+                      UnreadableCase{"RefusedAtTheEnd", Unreadable::Refused, true},
+                      UnreadableCase{"ModeZeroShown", Unreadable::ModeZero, false},
+                      UnreadableCase{"ModeZeroAtTheEnd", Unreadable::ModeZero, true},
+                      UnreadableCase{"PipeShown", Unreadable::Pipe, false},
+                      UnreadableCase{"PipeAtTheEnd", Unreadable::Pipe, true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // ---- Tables the game could not have written -----------------------------------
 
@@ -382,7 +551,12 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         ContentCase{"NameWithAControlCharacter", [](auto& t) { put(t, 4, 2, {0x01}); }, false},
         ContentCase{"NameWithDelete", [](auto& t) { put(t, 4, 2, {0x7F}); }, false},
-        ContentCase{"NameWithAC1Control", [](auto& t) { put(t, 4, 2, {0x9F}); }, false},
+        // The bytes the ANSI code page leaves undefined.
+        ContentCase{"NameWithUndefined0x81", [](auto& t) { put(t, 4, 2, {0x81}); }, false},
+        ContentCase{"NameWithUndefined0x8D", [](auto& t) { put(t, 4, 2, {0x8D}); }, false},
+        ContentCase{"NameWithUndefined0x8F", [](auto& t) { put(t, 4, 2, {0x8F}); }, false},
+        ContentCase{"NameWithUndefined0x90", [](auto& t) { put(t, 4, 2, {0x90}); }, false},
+        ContentCase{"NameWithUndefined0x9D", [](auto& t) { put(t, 4, 2, {0x9D}); }, false},
         ContentCase{"FilledRecordWithAZeroInItsName", [](auto& t) { put(t, 4, 14, {0}); }, false},
         ContentCase{"Level0",
                     [](auto& t) {
@@ -426,9 +600,11 @@ INSTANTIATE_TEST_SUITE_P(
                         put(t, 10, 15, {0, 0, 0, 0});
                     },
                     true},
-        ContentCase{"NameOfTheEdgesOfPrintableLatin1",
+        ContentCase{"NameOfTheEdgesOfTheAnsiCodePage",
                     [](auto& t) {
-                        put(t, 4, 0, {0x20, 0x7E, 0xA0, 0xFF});
+                        put(t, 4, 0,
+                            {0x20, 0x7E, 0x80, 0x82, 0x8C, 0x8E, 0x91, 0x9C, 0x9E, 0x9F, 0xA0,
+                             0xFF});
                     },
                     true},
         ContentCase{"RecordsNeverFilled",
@@ -437,6 +613,37 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A damaged table that cannot be put aside (a folder holds the name
+// "hspoints.bad") is removed instead, so the player meets it once only.
+class UnmovableDamagedTable : public HighScoreTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnmovableDamagedTable, IsRemovedAndMetOnce) {
+    const auto bytes = garbage(230);
+    writeBytes(path("hspoints.dat"), bytes);
+    std::filesystem::create_directories(path("hspoints.bad") + "/inside");
+    answer = QStringLiteral("ace");
+    const bool entered = GetParam();
+    if (entered)
+        endGame(5000);
+    else
+        ShowHighScores();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(path("hspoints.bad")));
+    const auto table = fileBytes(path("hspoints.dat"));
+    if (entered) {
+        ASSERT_TRUE(table);
+        EXPECT_EQ(nameOf(tableEntry(1)), "ACE            ");
+        EXPECT_EQ(record(*table, 2), kZeroRecord);
+    } else {
+        EXPECT_FALSE(table) << "the damaged table is still there";
+    }
+    ShowHighScores();
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Met, UnmovableDamagedTable, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Entering" : "Showing"; });
 
 // Garbage whose tenth entry holds more points than the game: the table is
 // put aside once, and the game's 5000 points are entered in a new one.
@@ -457,8 +664,10 @@ TEST_F(CheckHighScoreTest, AGarbageTableIsPutAsideAndTheScoreEntersANewOne) {
 
 // ---- Failures ----------------------------------------------------------------
 
-// The four file operations of an update, each of which may fail.
-enum class Step { OpenTable, WriteNew, WriteBackup, Swap };
+// The file operations of an update, each of which may fail: the table read
+// before the name box and again after it, the backup written, and the table
+// replaced.
+enum class Step { OpenTable, ReopenTable, WriteBackup, WriteTable };
 
 struct FailCase {
     const char* label;
@@ -482,25 +691,27 @@ protected:
             succeeded = tries > GetParam().failures;
             return !succeeded;
         };
-        f.open = [=, this](const std::string& p) -> std::optional<std::vector<uint8_t>> {
-            if (p == path("hspoints.dat") && fails(Step::OpenTable)) return std::nullopt;
+        f.open = [=, this](const std::string& p) {
+            if (p == path("hspoints.dat") && fails(nameAsked ? Step::ReopenTable : Step::OpenTable))
+                return platform::ReadResult{platform::ReadStatus::Unreadable, {}, false};
             return real.open(p);
         };
         f.replace = [=, this](const std::string& p, const std::vector<uint8_t>& b) {
-            if (p == path("tmppoints.dat") && fails(Step::WriteNew)) return false;
             if (p == path("hspoints.bck") && fails(Step::WriteBackup)) return false;
+            if (p == path("hspoints.dat") && fails(Step::WriteTable)) return false;
             return real.replace(p, b);
         };
-        f.rename = [=](const std::string& from, const std::string& to) {
-            if (fails(Step::Swap)) return false;
-            return real.rename(from, to);
-        };
         setHighScoreFilesForTesting(f);
-        answer = QStringLiteral("new");
+        platform::setInputBoxHandler([this](const platform::MsgBoxRequest& r) {
+            nameBoxes.push_back(r);
+            nameAsked = true;
+            return QStringLiteral("new");
+        });
     }
     std::vector<uint8_t> old;
     int tries = 0;
     bool succeeded = false;
+    bool nameAsked = false;
 };
 
 TEST_P(FailingStepTest, IsRetriedABoundedNumberOfTimes) {
@@ -509,7 +720,8 @@ TEST_P(FailingStepTest, IsRetriedABoundedNumberOfTimes) {
     EXPECT_EQ(tries, givesUp ? kHighScoreTries : GetParam().failures + 1);
     if (givesUp) {
         EXPECT_EQ(fileBytes(path("hspoints.dat")), old);
-        EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+        EXPECT_EQ(folderNames(),
+                  (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].title, QStringLiteral("High Score"));
         EXPECT_TRUE(messages[0].prompt.contains(QString::fromStdString(folder)))
@@ -522,22 +734,23 @@ TEST_P(FailingStepTest, IsRetriedABoundedNumberOfTimes) {
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(nameOf(tableEntry(1)).substr(0, 3), "NEW");
         EXPECT_EQ(fileBytes(path("hspoints.bck")), old);
-        EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+        EXPECT_EQ(folderNames(),
+                  (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
         EXPECT_TRUE(windowShown());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FailingStepTest,
-                         ::testing::Values(FailCase{"OpenFailsOnce", Step::OpenTable, 1},
-                                           FailCase{"OpenKeepsFailing", Step::OpenTable, 1000},
-                                           FailCase{"WriteNewFailsTwice", Step::WriteNew,
-                                                    kHighScoreTries - 1},
-                                           FailCase{"WriteNewKeepsFailing", Step::WriteNew, 1000},
-                                           FailCase{"BackupFailsOnce", Step::WriteBackup, 1},
-                                           FailCase{"BackupKeepsFailing", Step::WriteBackup, 1000},
-                                           FailCase{"SwapFailsOnce", Step::Swap, 1},
-                                           FailCase{"SwapKeepsFailing", Step::Swap, 1000}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailingStepTest,
+    ::testing::Values(FailCase{"OpenFailsOnce", Step::OpenTable, 1},
+                      FailCase{"OpenKeepsFailing", Step::OpenTable, 1000},
+                      FailCase{"ReopenFailsTwice", Step::ReopenTable, kHighScoreTries - 1},
+                      FailCase{"ReopenKeepsFailing", Step::ReopenTable, 1000},
+                      FailCase{"BackupFailsOnce", Step::WriteBackup, 1},
+                      FailCase{"BackupKeepsFailing", Step::WriteBackup, 1000},
+                      FailCase{"WriteTableFailsTwice", Step::WriteTable, kHighScoreTries - 1},
+                      FailCase{"WriteTableKeepsFailing", Step::WriteTable, 1000}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CheckHighScoreTest, MissingDataFolderTellsThePlayerOnceNamingIt) {
     DataFolder = folder + "/gone";
@@ -562,28 +775,41 @@ TEST_F(CheckHighScoreTest, TableThatIsAFolderIsLeftAloneAndReported) {
     EXPECT_EQ(messages.size(), 1u);
 }
 
-// Real files in the way of each write: a folder where the new table or the
-// backup should go cannot be replaced, whoever runs the test.
-class BlockedFileTest : public HighScoreTest, public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(BlockedFileTest, LeavesTheTableAsItWas) {
+// A real file in the way of the backup: a folder there cannot be replaced,
+// whoever runs the test. (The new table goes to a name of its own.)
+TEST_F(CheckHighScoreTest, ABackupInTheWayLeavesTheTableAsItWas) {
     const auto old = tableBytes(tableOf({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     writeBytes(path("hspoints.dat"), old);
-    std::filesystem::create_directories(path(GetParam()) + std::string("/inside"));
+    std::filesystem::create_directories(path("hspoints.bck") + std::string("/inside"));
     answer = QStringLiteral("blocked");
     endGame(99);
     EXPECT_EQ(fileBytes(path("hspoints.dat")), old);
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_directory(path(GetParam())));
+    EXPECT_TRUE(std::filesystem::is_directory(path("hspoints.bck")));
     for (const std::string& name : folderNames())
         EXPECT_EQ(name.find(".dat."), std::string::npos) << "left over: " << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BlockedFileTest, ::testing::Values("tmppoints.dat", "hspoints.bck"),
-                         [](const auto& info) {
-                             return std::string(info.param) == "tmppoints.dat" ? "NewTable"
-                                                                               : "Backup";
-                         });
+// Something else named like the lock file: the lock cannot be taken, and the
+// update goes on without it (never waiting on a pipe), leaving it as it was.
+class LockInTheWay : public HighScoreTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LockInTheWay, TheUpdateGoesOnWithoutIt) {
+    const std::string lock = path("hspoints.lck");
+    const bool pipe = GetParam();
+    if (pipe)
+        ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0);
+    else
+        std::filesystem::create_directory(lock);
+    answer = QStringLiteral("unlocked");
+    endGame(700);
+    EXPECT_EQ(nameOf(tableEntry(1)).substr(0, 8), "UNLOCKED");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(pipe ? std::filesystem::is_fifo(lock) : std::filesystem::is_directory(lock));
+}
+
+INSTANTIATE_TEST_SUITE_P(Things, LockInTheWay, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Pipe" : "Folder"; });
 
 TEST_F(CheckHighScoreTest, ReadOnlyDataFolderGivesUpWithTheTableUnchanged) {
     const auto old = tableBytes(tableOf({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
@@ -617,8 +843,9 @@ struct KillCase {
 
 class KillTest : public HighScoreTest, public ::testing::WithParamInterface<KillCase> {};
 
-// An update runs five file operations: open the table, write the new table,
-// write the backup, swap, and open the table again to print it. Killed before
+// An update runs five file operations: open the table, open it again once
+// the name is entered, write the backup, replace the table, and open the
+// table again to print it. Killed before
 // or after any of them, the folder holds the old table or the new one.
 TEST_P(KillTest, AlwaysLeavesATable) {
     const auto old = tableBytes(tableOf({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
@@ -658,7 +885,8 @@ TEST_P(KillTest, AlwaysLeavesATable) {
     endGame(60);
     EXPECT_EQ(nameOf(tableEntry(1)).substr(0, 5), "LATER");
     EXPECT_EQ(fileBytes(path("hspoints.bck")), table);
-    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hspoints.bck", "hspoints.dat"}));
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"hspoints.bck", "hspoints.dat", "hspoints.lck"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, KillTest,
