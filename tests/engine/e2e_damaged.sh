@@ -46,7 +46,7 @@ fail() {
   exit 1
 }
 
-start_x 200 249
+start_x
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 
 wait_until() {  # polls a condition for up to $2 seconds (20)

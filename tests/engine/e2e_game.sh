@@ -14,7 +14,7 @@ shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 
-start_game_session vindrel-e2e-failure.png 150 199
+start_game_session vindrel-e2e-failure.png
 
 cd "$game_dir" || fail "no game folder $game_dir"
 launch_game || fail "the playing screen did not open"

@@ -16,7 +16,7 @@ source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 command -v compare >/dev/null 2>&1 || { echo "SKIPPED: compare is not installed"; exit 77; }
 
-start_game_session vindrel-cheat-failure.png 200 249
+start_game_session vindrel-cheat-failure.png
 work=$(mktemp -d)  # the strip pictures compared
 cleanup() {
   end_game_session

@@ -14,7 +14,7 @@ shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 
-start_game_session vindrel-highscores-failure.png 200 249
+start_game_session vindrel-highscores-failure.png
 
 # A visible window of this name other than the playing screen (boxes share
 # the game's name with it); waits up to 15 s.

@@ -16,7 +16,7 @@ shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 
-start_game_session vindrel-signal-ending-failure.png 200 249
+start_game_session vindrel-signal-ending-failure.png
 
 # A copy of the game whose level 25 ("fishbut1.dat") is all road but for one
 # flag at (0, 1): the saved game's flags must be its track's.

@@ -26,7 +26,7 @@ trap cleanup EXIT
 
 fail_shot=launcher-e2e-failure.png
 
-start_x 90 140
+start_x
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 
 gone() {  # true once no visible window has this name

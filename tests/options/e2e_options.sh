@@ -20,7 +20,7 @@ cleanup() {
   [ -n "$check_pid" ] && kill "$check_pid" 2>/dev/null
   end_game_session
 }
-start_game_session vindrel-options-e2e-failure.png 200 249
+start_game_session vindrel-options-e2e-failure.png
 trap cleanup EXIT
 
 # The client corner of a window: sets WX and WY.

@@ -14,7 +14,7 @@ shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 
-start_game_session title-e2e-failure.png 200 249
+start_game_session title-e2e-failure.png
 
 wait_until() {  # polls a condition for up to 15 s
   for _ in $(seq 150); do

@@ -23,7 +23,7 @@ cleanup() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   wait 2>/dev/null
 }
-start_game_session vindrel-wm-e2e-failure.png 200 249
+start_game_session vindrel-wm-e2e-failure.png
 trap cleanup EXIT
 
 openbox --sm-disable >/dev/null 2>&1 &
