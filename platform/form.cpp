@@ -1,6 +1,8 @@
 #include "form.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <cmath>
 
@@ -97,6 +99,21 @@ int Form::clientHeight() const {
 
 bool Form::focusNextPrevChild(bool next) {
     return focusNavigation_ && QWidget::focusNextPrevChild(next);
+}
+
+void Form::setCancelButton(QAbstractButton* button) {
+    cancelButton_ = button;
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    // Esc reaches the window when the control with the focus has no use for it.
+    if (e->key() == Qt::Key_Escape && cancelButton_ && cancelButton_->isVisible() &&
+        cancelButton_->isEnabled()) {
+        e->accept();
+        cancelButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void Form::setBackColor(const QColor& c) {

@@ -4,8 +4,11 @@
 // caption included. The frame is that of a fixed single border unless the
 // window chooses another (setBorder).
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+
+class QAbstractButton;
 
 namespace platform {
 
@@ -81,8 +84,13 @@ public:
     void setFocusNavigation(bool on) { focusNavigation_ = on; }
     bool focusNavigation() const { return focusNavigation_; }
 
+    // The window's Cancel button: Esc presses it. A window without one takes
+    // no button press from Esc.
+    void setCancelButton(QAbstractButton* button);
+
 protected:
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // The non-client area of the window's border, in pixels.
@@ -94,6 +102,7 @@ private:
     bool keyPreview_ = false;
     bool captionBar_ = true;
     bool focusNavigation_ = true;
+    QPointer<QAbstractButton> cancelButton_;
 };
 
 }  // namespace platform
