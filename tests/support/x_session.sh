@@ -120,11 +120,10 @@ launch_game() {
   game_pid=$!
   title_win=$(find_title_window 30)
   [ -n "$title_win" ] || return 1
+  play_win=
   # shellcheck disable=SC2046
-  xdotool mousemove $(start_game_point "$title_win")
-  sleep 0.2
-  xdotool click 1
-  play_win=$(find_other_window Vindrel 30 "$title_win")
+  click_until $(start_game_point "$title_win") \
+    'play_win=$(find_other_window Vindrel 1 "$title_win")' 90 'shown "$title_win"' || return 1
   [ -n "$play_win" ]
 }
 
@@ -136,6 +135,27 @@ wait_until() {
     eval "$1" && return 0
     [ "$SECONDS" -ge "$deadline" ] && return 1
     sleep 0.2
+  done
+}
+
+# Clicks at ($1, $2) until the shell condition $3 holds, for up to $4 seconds
+# (60) in all. A window that is not ready yet (still being mapped, painted or
+# given its input) can lose a click: while the effect has not come and the
+# condition $5 still holds (the clicked window is still there, the old state
+# still shows), the click is made again, each time after a longer wait, so a
+# slow effect is not taken for a lost click.
+click_until() {
+  local x=$1 y=$2 effect=$3 deadline=$((SECONDS + ${4:-60})) still=${5:-true} patience=5
+  xdotool mousemove "$x" "$y"
+  while :; do
+    xdotool mousemove "$x" "$y" click 1
+    wait_until "$effect" "$patience" && return 0
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    eval "$still" || {
+      wait_until "$effect" $((deadline - SECONDS))
+      return
+    }
+    patience=$((patience * 2))
   done
 }
 
