@@ -1,6 +1,8 @@
 #include "form.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <cmath>
 
@@ -36,12 +38,16 @@ void Form::setTwips(int left, int top, int width, int height) {
     height_ = height;
     const int frame = framePx();
     const int caption = captionPx();
-    const int px = left / kTwipsPerPixel, py = top / kTwipsPerPixel;
     const int w = std::max(1, width / kTwipsPerPixel - 2 * frame);
     const int h = std::max(1, height / kTwipsPerPixel - 2 * frame - caption);
     setFixedSize(w, h);
-    // Place the client area where a framed window's client would stand.
-    move(px + frame, py + frame + caption);
+    centred_ = false;
+    placeOuter();
+}
+
+void Form::placeOuter() {
+    // A top-level's position is that of its frame, when it has one.
+    move(left_ / kTwipsPerPixel, top_ / kTwipsPerPixel);
 }
 
 int Form::framePx() const {
@@ -73,6 +79,7 @@ void Form::setClientTwips(int left, int top, int width, int height) {
     top_ = top - (kFramePx + kCaptionPx) * kTwipsPerPixel;
     width_ = width + 2 * kFramePx * kTwipsPerPixel;
     height_ = height + (2 * kFramePx + kCaptionPx) * kTwipsPerPixel;
+    centred_ = false;
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
@@ -85,7 +92,55 @@ void Form::setNoCaption() {
 }
 
 void Form::centre() {
-    moveTwips(centredTwips(screenWidthTwips(), width_), centredTwips(screenHeightTwips(), height_));
+    placeCentred();
+}
+
+void Form::placeCentred() {
+    const QRect outer = frameGeometry();
+    centredFrame_ =
+        QMargins(geometry().left() - outer.left(), geometry().top() - outer.top(),
+                 outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
+    left_ = centredTwips(screenWidthTwips(), outer.width() * kTwipsPerPixel);
+    top_ = centredTwips(screenHeightTwips(), outer.height() * kTwipsPerPixel);
+    placeOuter();
+    centred_ = true;
+}
+
+namespace {
+QPointer<Form>& newestShown() {
+    static QPointer<Form> form;
+    return form;
+}
+}  // namespace
+
+Form* Form::awaitingActivation() {
+    Form* f = newestShown();
+    return f && f->isVisible() ? f : nullptr;
+}
+
+bool Form::event(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::Show:
+            if (!e->spontaneous() && isWindow()) newestShown() = this;
+            break;
+        case QEvent::WindowActivate:
+            // Any form activated ends the wait, the one shown last or another.
+            newestShown() = nullptr;
+            break;
+        default:
+            break;
+    }
+    const bool done = QWidget::event(e);
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && centred_ && isWindow()) {
+        // The window manager's frame arrives after mapping: centre again on
+        // the outer size once it is known.
+        const QRect outer = frameGeometry();
+        const QMargins frame(geometry().left() - outer.left(), geometry().top() - outer.top(),
+                             outer.right() - geometry().right(),
+                             outer.bottom() - geometry().bottom());
+        if (frame != centredFrame_) placeCentred();
+    }
+    return done;
 }
 
 int Form::clientWidth() const {
@@ -97,6 +152,21 @@ int Form::clientHeight() const {
 
 bool Form::focusNextPrevChild(bool next) {
     return focusNavigation_ && QWidget::focusNextPrevChild(next);
+}
+
+void Form::setCancelButton(QAbstractButton* button) {
+    cancelButton_ = button;
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    // Esc reaches the window when the control with the focus has no use for it.
+    if (e->key() == Qt::Key_Escape && cancelButton_ && cancelButton_->isVisible() &&
+        cancelButton_->isEnabled()) {
+        e->accept();
+        cancelButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void Form::setBackColor(const QColor& c) {

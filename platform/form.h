@@ -2,10 +2,15 @@
 // Top-level windows placed and sized in twips, as the old forms were: 15 twips
 // a pixel, and a window's width and height are its outer size, frame and
 // caption included. The frame is that of a fixed single border unless the
-// window chooses another (setBorder).
+// window chooses another (setBorder). A window's left and top place its outer
+// edge: the window manager's frame where there is one, the window itself
+// where there is none.
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+
+class QAbstractButton;
 
 namespace platform {
 
@@ -31,8 +36,8 @@ public:
     //  - FixedSingle: a frame and a title bar (the default).
     //  - DialogNoCaption: a fixed dialog frame and no title bar (no caption
     //    text and no control box). Window managers here cannot draw a frame
-    //    without a title bar, so the window shows its client area alone, at
-    //    the place the frame leaves it.
+    //    without a title bar, so the window shows its client area alone,
+    //    which is then its outer edge.
     //  - None: no frame at all; the client area is the whole window.
     enum class Border { FixedSingle, DialogNoCaption, None };
     void setBorder(Border border);
@@ -41,7 +46,8 @@ public:
     // Kept off the taskbar: the window manager sees a tool window.
     void setShowInTaskbar(bool on);
 
-    // Outer geometry in twips.
+    // Outer geometry in twips: the client area takes the size that the
+    // border leaves, and the outer edge stands at left, top.
     void setTwips(int left, int top, int width, int height);
     void resizeTwips(int width, int height) { setTwips(leftTwips(), topTwips(), width, height); }
     // Sizes the window so that its client area is width x height twips, the
@@ -52,7 +58,11 @@ public:
     int topTwips() const { return top_; }
     int widthTwips() const { return width_; }
     int heightTwips() const { return height_; }
-    // Centres the window on the screen by the placement rule.
+    // Centres the window on the screen by the placement rule, on its outer
+    // size as it shows: the client area with the frame the window manager
+    // draws (none without one). That frame is known only once the window is
+    // mapped; a window centred before then is centred again once it is,
+    // unless it was placed elsewhere meanwhile.
     void centre();
 
     // A window without a caption bar (no title, control box, minimise or
@@ -81,19 +91,38 @@ public:
     void setFocusNavigation(bool on) { focusNavigation_ = on; }
     bool focusNavigation() const { return focusNavigation_; }
 
+    // The window's Cancel button: Esc presses it. A window without one takes
+    // no button press from Esc.
+    void setCancelButton(QAbstractButton* button);
+
+    // The form shown last whose activation has not arrived yet (the window
+    // system activates a window some time after it is shown), or null. A
+    // message box opened meanwhile belongs to it.
+    static Form* awaitingActivation();
+
 protected:
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     // The non-client area of the window's border, in pixels.
     int framePx() const;
     int captionPx() const;
 
+    // Moves the outer edge to left_, top_.
+    void placeOuter();
+    // Centres on the outer size with the frame as now known.
+    void placeCentred();
+
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool centred_ = false;   // placed by centre() and not moved since
+    QMargins centredFrame_;  // the frame that centring counted with
     Border border_ = Border::FixedSingle;
     bool keyPreview_ = false;
     bool captionBar_ = true;
     bool focusNavigation_ = true;
+    QPointer<QAbstractButton> cancelButton_;
 };
 
 }  // namespace platform

@@ -5,6 +5,9 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
+
+#include "form.h"
 
 namespace platform {
 
@@ -38,6 +41,23 @@ private:
     bool escapes_;
 };
 
+// The window a box belongs to: the window shown last while its activation is
+// still on its way (the box is then part of its showing), else the active
+// one.
+QWidget* boxOwner() {
+    if (Form* shown = Form::awaitingActivation()) return shown;
+    return QApplication::activeWindow();
+}
+
+// Once the box has gone, the window it belongs to comes to the front with the
+// focus: a window the player asked for stays in front of the windows behind
+// it, whatever box came before it.
+void bringBack(QWidget* owner) {
+    if (!owner || !owner->isVisible()) return;
+    owner->raise();
+    owner->activateWindow();
+}
+
 MsgBoxHandler& msgHandler() {
     static MsgBoxHandler h;
     return h;
@@ -66,7 +86,8 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     if (msgHandler()) return msgHandler()({prompt, style, title});
 
     const int buttons = style & 0x0F;
-    OldStyleBox box(QApplication::activeWindow(), buttons != vbYesNo);
+    QPointer<QWidget> owner = boxOwner();
+    OldStyleBox box(owner, buttons != vbYesNo);
     box.setWindowTitle(title);
     box.setText(displayText(prompt));
     switch (style & 0x70) {
@@ -100,7 +121,9 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
             box.setStandardButtons(QMessageBox::Ok);
             break;
     }
-    switch (box.exec()) {
+    const int answer = box.exec();
+    bringBack(owner);
+    switch (answer) {
         case QMessageBox::Yes:
             return vbYes;
         case QMessageBox::No:
@@ -117,8 +140,10 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     if (inputHandler()) return inputHandler()({prompt, vbOKCancel, title});
     bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(), title, displayText(prompt),
-                                         QLineEdit::Normal, defaultText, &ok);
+    QPointer<QWidget> owner = boxOwner();
+    QString text = QInputDialog::getText(owner, title, displayText(prompt), QLineEdit::Normal,
+                                         defaultText, &ok);
+    bringBack(owner);
     return ok ? text : QString();
 }
 

@@ -8,7 +8,7 @@ fail() { echo "FAILED: $*"; exit 1; }
 source "$(dirname "$0")/../../tests/support/x_session.sh"
 need_x_tools
 trap stop_x EXIT
-start_x 250 299
+start_x
 export XDG_DATA_HOME=$(mktemp -d)
 "$build/bench/startup/bench_title_startup" "$runs"
 status=$?

@@ -70,6 +70,7 @@ player_controls::player_controls(QWidget* parent) : platform::Form(parent) {
     Command2 = makeButton(this, QStringLiteral("&Ok"), 4680, 2040, 1215, 495);
     Command3 = makeButton(this, QStringLiteral("Cancel"), 4680, 2640, 1215, 495);
     Command4 = makeButton(this, QStringLiteral("&Default"), 4680, 3240, 1215, 495);
+    setCancelButton(Command3);
 
     // The box's Click runs for every change of its state, by the player or by
     // the dialog's own code, and not for a state it already has.

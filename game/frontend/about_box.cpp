@@ -9,6 +9,7 @@
 
 #include "assets/art/art_names.h"
 #include "game/engine/engine_hooks.h"
+#include "platform/command_button.h"
 #include "platform/modal.h"
 
 namespace vindrel {
@@ -41,7 +42,7 @@ frm_AboutBox::frm_AboutBox(QWidget* parent) : platform::Form(parent) {
     const QImage picture = art("about_picture");
     if (!picture.isNull()) Picture->setPicture(picture);
 
-    btn_OK = new QPushButton(QStringLiteral("OK"), this);
+    btn_OK = new platform::CommandButton(QStringLiteral("OK"), this);
     btn_OK->setGeometry(2520 / platform::kTwipsPerPixel, 5040 / platform::kTwipsPerPixel,
                         1035 / platform::kTwipsPerPixel, 360 / platform::kTwipsPerPixel);
     btn_OK->setDefault(true);

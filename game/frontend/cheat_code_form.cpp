@@ -9,6 +9,7 @@
 #include "game/engine/engine_hooks.h"
 #include "game/engine/main_screen.h"
 #include "platform/clock.h"
+#include "platform/command_button.h"
 #include "platform/key_press.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -100,13 +101,10 @@ CheatCode_Form::CheatCode_Form(Main_Screen& screen) : platform::Form(&screen), s
     CheatCode_Text = new QLineEdit(this);
     CheatCode_Text->setGeometry(px(240), px(120), px(1935), px(375));
     CheatCode_Text->setMaxLength(20);
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
     Command1->setGeometry(px(600), px(600), px(1215), px(375));
-    Command2 = new QPushButton(QStringLiteral("Return"), this);
+    Command2 = new platform::CommandButton(QStringLiteral("Return"), this);
     Command2->setGeometry(px(600), px(1080), px(1215), px(375));
-    // Enter presses the button that has the focus, as on the old buttons.
-    Command1->setAutoDefault(true);
-    Command2->setAutoDefault(true);
     setTabOrder(CheatCode_Text, Command1);
     setTabOrder(Command1, Command2);
     CheatCode_Text->setFocus();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/command_button.h"
 #include "platform/form.h"
 
 namespace vindrel {
@@ -61,7 +62,7 @@ QLabel* makeWrappedLabel(QWidget* parent, const QString& text, int left, int top
 
 QPushButton* makeButton(QWidget* parent, const QString& caption, int left, int top, int width,
                         int height) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new platform::CommandButton(caption, parent);
     button->setFont(dialogFont());
     placeTwips(button, left, top, width, height);
     return button;

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "assets/art/art_names.h"
+#include "platform/command_button.h"
 
 namespace vindrel {
 
@@ -32,7 +33,7 @@ High_Score_Form::High_Score_Form() {
     setFormBackColor(QColor(255, 255, 0));
     setPicture(QImage(art::resourcePath("hiscore_back")));
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
     Command1->setFont(font);
     Command1->setGeometry(2880 / platform::kTwipsPerPixel, 3480 / platform::kTwipsPerPixel,
                           855 / platform::kTwipsPerPixel, 375 / platform::kTwipsPerPixel);

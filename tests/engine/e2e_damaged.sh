@@ -46,7 +46,7 @@ fail() {
   exit 1
 }
 
-start_x 200 249
+start_x
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 
 wait_until() {  # polls a condition for up to $2 seconds (20)
@@ -107,8 +107,10 @@ start_game() {  # starts the game and waits for the playing screen
   radar_x=$((X + 504 + 14 + 1)); radar_y=$((Y + 20 + 1))
   title_pixel=$(pixel $((X + 250)) $((Y + 200)))
 }
-click_start() { xdotool mousemove "$start_x" "$start_y" click 1; }
 game_started() { [ "$(pixel $((X + 250)) $((Y + 200)))" != "$title_pixel" ]; }
+# Start Game has answered: a box came up or the game runs.
+start_answered() { [ -n "$(vindrel_box)" ] || find_box "Restore Game" 0 >/dev/null || game_started; }
+click_start() { click_until "$start_x" "$start_y" start_answered || fail "Start Game did not answer"; }
 shows_title() { [ "$(pixel $((X + 250)) $((Y + 200)))" = "$title_pixel" ]; }
 car_steers() {  # the top row of level 1 is open road right of the start
   local hero

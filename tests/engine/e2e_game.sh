@@ -14,7 +14,7 @@ shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 
-start_game_session vindrel-e2e-failure.png 150 199
+start_game_session vindrel-e2e-failure.png
 
 cd "$game_dir" || fail "no game folder $game_dir"
 launch_game || fail "the playing screen did not open"
@@ -30,8 +30,8 @@ title_pixel=$(steady_pixel "$view_x" "$view_y") || fail "the playing screen show
 import -window root "PNG24:$shots/vindrel-e2e-start.png"
 
 focus_window "$play_win" || fail "the playing screen never took the keyboard focus"
-xdotool mousemove "$start_x" "$start_y" click 1
-wait_until '[ "$(pixel "$view_x" "$view_y")" != "$title_pixel" ]' || fail "Start Game did not start a game"
+click_until "$start_x" "$start_y" '[ "$(pixel "$view_x" "$view_y")" != "$title_pixel" ]' ||
+  fail "Start Game did not start a game"
 
 # The car starts in the top-left cell; two cells to the right is open road. Its radar dot there shows the radar's background until the car arrives.
 radar_at() { pixel $((radar_x + $1)) $((radar_y + $2)); }
@@ -62,7 +62,7 @@ wait_until '[ -f "$save" ]' || fail "no saved game at $save"
 fields=$(od -An -t d2 -j 4 -N 6 "$save" | tr -s ' ')
 [ "$fields" = " 1 1 5" ] || fail "saved level, stage and cars are \"$fields\", not 1 1 5"
 
-xdotool mousemove "$start_x" "$start_y" click 1
-box=$(find_box "Restore Game") || fail "the next new game did not offer the saved game"
+click_until "$start_x" "$start_y" 'box=$(find_box "Restore Game" 0)' ||
+  fail "the next new game did not offer the saved game"
 import -window root "PNG24:$shots/vindrel-e2e-restore.png"
 echo "PASSED: start, steer, quit with save, saved game offered"

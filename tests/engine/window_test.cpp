@@ -19,8 +19,11 @@ TEST_F(PlayingScreen, LoadSizesAndCentresTheWindowAndFillsTheLevelTable) {
     screen->Form_Load();
     EXPECT_EQ(screen->widthTwips(), 9720);
     EXPECT_EQ(screen->heightTwips(), 7320);
-    EXPECT_EQ(screen->leftTwips(), platform::centredTwips(platform::screenWidthTwips(), 9720));
-    EXPECT_EQ(screen->topTwips(), platform::centredTwips(platform::screenHeightTwips(), 7320));
+    // Centred on its outer size as known before it is shown (the client area).
+    EXPECT_EQ(screen->leftTwips(), platform::centredTwips(platform::screenWidthTwips(),
+                                                          screen->frameGeometry().width() * 15));
+    EXPECT_EQ(screen->topTwips(), platform::centredTwips(platform::screenHeightTwips(),
+                                                         screen->frameGeometry().height() * 15));
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("Vindrel"));
     EXPECT_TRUE(LevelTable[0].FileName.empty());
     EXPECT_EQ(LevelTable[1].FileName, "episode1.dat");

@@ -92,10 +92,11 @@ TEST_F(CheatDialog, WindowIsAFixedCentredDialogWithItsControlsInTabOrder) {
     EXPECT_EQ(form->clientWidth(), 167);
     EXPECT_EQ(form->clientHeight(), 106);
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
-    EXPECT_EQ(form->leftTwips(),
-              platform::centredTwips(platform::screenWidthTwips(), form->widthTwips()));
-    EXPECT_EQ(form->topTwips(),
-              platform::centredTwips(platform::screenHeightTwips(), form->heightTwips()));
+    // Centred on its outer size as known before it is shown (the client area).
+    EXPECT_EQ(form->leftTwips(), platform::centredTwips(platform::screenWidthTwips(),
+                                                        form->frameGeometry().width() * 15));
+    EXPECT_EQ(form->topTwips(), platform::centredTwips(platform::screenHeightTwips(),
+                                                       form->frameGeometry().height() * 15));
 
     EXPECT_EQ(form->CheatCode_Text->geometry(), QRect(16, 8, 129, 25));
     EXPECT_EQ(form->Command1->geometry(), QRect(40, 40, 81, 25));

@@ -16,7 +16,7 @@ source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 command -v compare >/dev/null 2>&1 || { echo "SKIPPED: compare is not installed"; exit 77; }
 
-start_game_session vindrel-cheat-failure.png 200 249
+start_game_session vindrel-cheat-failure.png
 work=$(mktemp -d)  # the strip pictures compared
 cleanup() {
   end_game_session
@@ -77,8 +77,7 @@ eval "$(xdotool getwindowgeometry --shell "$play_win")"  # X, Y, WIDTH, HEIGHT o
 
 # Start Game, on the right panel.
 title_pixel=$(pixel $((X + 250)) $((Y + 200)))
-xdotool mousemove $((X + 504 + 12 + 26)) $((Y + 151 + 16)) click 1
-wait_until '[ "$(pixel $((X + 250)) $((Y + 200)))" != "$title_pixel" ]' ||
+click_until $((X + 504 + 12 + 26)) $((Y + 151 + 16)) '[ "$(pixel $((X + 250)) $((Y + 200)))" != "$title_pixel" ]' ||
   fail "Start Game did not start a game"
 # The comparison itself is checked first, on the strip of level 1, stage 1.
 wait_until 'strip_shows 1 1' || fail "the status strip does not show level 1, stage 1"

@@ -14,7 +14,7 @@ shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 
-start_game_session vindrel-highscores-failure.png 200 249
+start_game_session vindrel-highscores-failure.png
 
 # A visible window of this name other than the playing screen (boxes share
 # the game's name with it); waits up to 15 s.
@@ -82,7 +82,8 @@ start_x=$((px + 504 + 12 + 26)); start_y=$((py + 151 + 16))
 scores_x=$((px + 504 + 12 + 26)); scores_y=$((py + 192 + 16))
 
 title_pixel=$(pixel $((px + 250)) $((py + 200)))
-xdotool mousemove "$start_x" "$start_y" click 1
+click_until "$start_x" "$start_y" 'find_box "Restore Game" 0 >/dev/null' ||
+  fail "Start Game did not offer the saved game"
 answer_box "Restore Game"            # Yes: the saved game with its score
 wait_until '[ "$(pixel $((px + 250)) $((py + 200)))" != "$title_pixel" ]' ||
   fail "the restored game did not start"
@@ -117,9 +118,9 @@ yellows=$(convert "$shots/vindrel-highscores.png" -depth 8 txt:- | grep -ci '#FF
 [ "$yellows" -gt 50 ] || fail "no yellow rows on the table window"
 
 eval "$(xdotool getwindowgeometry --shell "$hs_win")"
-xdotool mousemove $((X + 192 + 28)) $((Y + 232 + 12)) click 1
-wait_until '! table_window >/dev/null' 15 || fail "OK did not close the table window"
+click_until $((X + 192 + 28)) $((Y + 232 + 12)) '! table_window >/dev/null' ||
+  fail "OK did not close the table window"
 
-xdotool mousemove "$scores_x" "$scores_y" click 1
-wait_until 'table_window >/dev/null' || fail "the high-score button did not show the table"
+click_until "$scores_x" "$scores_y" 'table_window >/dev/null' ||
+  fail "the high-score button did not show the table"
 echo "PASSED: name asked and stored, table written and shown, shown again by its button"

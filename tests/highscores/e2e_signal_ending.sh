@@ -16,7 +16,7 @@ shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 
-start_game_session vindrel-signal-ending-failure.png 200 249
+start_game_session vindrel-signal-ending-failure.png
 
 # A copy of the game whose level 25 ("fishbut1.dat") is all road but for one
 # flag at (0, 1): the saved game's flags must be its track's.
@@ -65,7 +65,8 @@ start_and_win() {
   eval "$(xdotool getwindowgeometry --shell "$play_win")"
   local title_pixel
   title_pixel=$(pixel $((X + 250)) $((Y + 200)))
-  xdotool mousemove $((X + 504 + 12 + 26)) $((Y + 151 + 16)) click 1
+  click_until $((X + 504 + 12 + 26)) $((Y + 151 + 16)) 'find_box "Restore Game" 0 >/dev/null' ||
+    fail "Start Game did not offer the saved game"
   answer_box "Restore Game"  # Yes: the saved game on the last stage
   wait_until '[ "$(pixel $((X + 250)) $((Y + 200)))" != "$title_pixel" ]' ||
     fail "the restored game did not start"
@@ -95,8 +96,8 @@ terminate_and_check "during the winner window"
 # The saved game is offered again: this time the name box comes up.
 start_and_win
 eval "$(xdotool getwindowgeometry --shell "$winner")"
-xdotool mousemove $((X + 320)) $((Y + 240)) click 1
-name_box=$(find_box "ENTER NAME-High Score") || fail "no name box after the winner window"
+click_until $((X + 320)) $((Y + 240)) 'name_box=$(find_box "ENTER NAME-High Score" 0)' ||
+  fail "no name box after the winner window"
 focus_window "$name_box" || fail "the name box never took the keyboard focus"
 xdotool type --delay 40 "spe"
 import -window root "PNG24:$shots/vindrel-signal-namebox.png"

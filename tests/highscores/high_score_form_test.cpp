@@ -71,7 +71,7 @@ TEST_F(HighScoreWindowTest, StandsFixedWithoutCaptionWhereItWasPlaced) {
     // 457 x 281 outside, less the single frame of 3 pixels a side.
     EXPECT_EQ(f.clientWidth(), 451);
     EXPECT_EQ(f.clientHeight(), 275);
-    EXPECT_EQ(f.pos(), QPoint(135, 92));
+    EXPECT_EQ(f.pos(), QPoint(132, 89)) << "the outer edge at 1980, 1335 twips";
     EXPECT_FALSE(f.windowFlags() & Qt::WindowTitleHint);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_EQ(f.Command1->text(), QStringLiteral("OK"));

@@ -26,7 +26,7 @@ trap cleanup EXIT
 
 fail_shot=launcher-e2e-failure.png
 
-start_x 90 140
+start_x
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 
 gone() {  # true once no visible window has this name
@@ -104,9 +104,9 @@ fi
 # The Mondrith game is not on the disc: its tile reports it. The tile lies
 # left of where the game's window sits, so the click reaches the launcher.
 xdotool mousemove $(at 5 300)
-xdotool mousemove $(at 95 160)
-xdotool click 1
-box=$(find_box 'Program Execution Failed' 60) || fail "no failure box for the Mondrith tile"
+# shellcheck disable=SC2046
+click_until $(at 95 160) "box=\$(find_box 'Program Execution Failed' 0)" ||
+  fail "no failure box for the Mondrith tile"
 echo "failure box $box appeared"
 import -window root "PNG24:$shots/launcher-e2e-box.png"
 focus_window "$box" || fail "the failure box never took the keyboard focus"
@@ -118,8 +118,8 @@ lit=
 for _ in 1 2 3; do light_up 45 225 125 287 && lit=1 && break; done
 [ -n "$lit" ] || fail "the launcher no longer answers (Zampo rim $(rim 45 225))"
 xdotool mousemove $(at 5 300)
-xdotool mousemove $(at 602 25)
-xdotool click 1
-wait_until '! kill -0 "$launcher_pid" 2>/dev/null' || fail "the exit button did not end the launcher"
+# shellcheck disable=SC2046
+click_until $(at 602 25) '! kill -0 "$launcher_pid" 2>/dev/null' ||
+  fail "the exit button did not end the launcher"
 echo "PASSED"
 exit 0

@@ -20,7 +20,7 @@ cleanup() {
   [ -n "$check_pid" ] && kill "$check_pid" 2>/dev/null
   end_game_session
 }
-start_game_session vindrel-options-e2e-failure.png 200 249
+start_game_session vindrel-options-e2e-failure.png
 trap cleanup EXIT
 
 # The client corner of a window: sets WX and WY.
@@ -47,20 +47,19 @@ pause_x=$((PX + 504 + 12 + 26)); pause_y=$((PY + 232 + 16))
 radar_x=$((PX + 504 + 14 + 1)); radar_y=$((PY + 20 + 1))
 
 title_pixel=$(pixel $((PX + 250)) $((PY + 200)))
-xdotool mousemove "$start_x" "$start_y" click 1
-wait_until '[ "$(pixel $((PX + 250)) $((PY + 200)))" != "$title_pixel" ]' || fail "Start Game did not start a game"
+click_until "$start_x" "$start_y" '[ "$(pixel $((PX + 250)) $((PY + 200)))" != "$title_pixel" ]' ||
+  fail "Start Game did not start a game"
 
 # The options button pauses the game and opens the options dialog.
-xdotool mousemove "$options_x" "$options_y" click 1
-options_win=$(find_window "Game Options" 30)
-[ -n "$options_win" ] || fail "the options button did not open \"Game Options\""
+click_until "$options_x" "$options_y" 'options_win=$(find_window "Game Options" 1); [ -n "$options_win" ]' ||
+  fail "the options button did not open \"Game Options\""
 sleep 0.5
 import -window root "PNG24:$shots/vindrel-options-dialog.png"
 
 corner "$options_win"
-xdotool mousemove $((WX + 32 + 44)) $((WY + 112 + 16)) click 1
-controls_win=$(find_window "Vindrel- Player Controls" 30)
-[ -n "$controls_win" ] || fail "\"Player Controls\" did not open \"Vindrel- Player Controls\""
+click_until $((WX + 32 + 44)) $((WY + 112 + 16)) \
+  'controls_win=$(find_window "Vindrel- Player Controls" 1); [ -n "$controls_win" ]' ||
+  fail "\"Player Controls\" did not open \"Vindrel- Player Controls\""
 sleep 0.5
 import -window root "PNG24:$shots/vindrel-player-controls-dialog.png"
 
@@ -100,8 +99,8 @@ done
 
 # OK closes the options; the game stays paused until the pause button.
 corner "$options_win"
-xdotool mousemove $((WX + 32 + 44)) $((WY + 176 + 16)) click 1
-wait_until '[ -z "$(xdotool search --onlyvisible --name "^Game Options\$" 2>/dev/null)" ]' ||
+click_until $((WX + 32 + 44)) $((WY + 176 + 16)) \
+  '[ -z "$(xdotool search --onlyvisible --name "^Game Options\$" 2>/dev/null)" ]' ||
   fail "OK did not close the options"
 
 # Level 1 is walled below the start cell and open to the right of it.

@@ -64,8 +64,11 @@ TEST_F(PlayerControls, HasTheWindowAndControlsAtTheirPlaces) {
     EXPECT_EQ(d->windowTitle(), "Vindrel- Player Controls");
     EXPECT_EQ(d->widthTwips(), 6030);
     EXPECT_EQ(d->heightTwips(), 5460);
-    EXPECT_EQ(d->leftTwips(), platform::centredTwips(platform::screenWidthTwips(), 6030));
-    EXPECT_EQ(d->topTwips(), platform::centredTwips(platform::screenHeightTwips(), 5460));
+    // Centred on its outer size as known before it is shown (the client area).
+    EXPECT_EQ(d->leftTwips(), platform::centredTwips(platform::screenWidthTwips(),
+                                                     d->frameGeometry().width() * 15));
+    EXPECT_EQ(d->topTwips(), platform::centredTwips(platform::screenHeightTwips(),
+                                                    d->frameGeometry().height() * 15));
     EXPECT_TRUE(d->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(d->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(d->windowFlags() & Qt::WindowMaximizeButtonHint);

@@ -45,10 +45,11 @@ TEST_F(Options, HasTheWindowAndControlsAtTheirPlaces) {
     // The design size, 2430 x 3480 twips, is the client area.
     EXPECT_EQ(d->clientWidth(), 162);
     EXPECT_EQ(d->clientHeight(), 232);
-    EXPECT_EQ(d->leftTwips(),
-              platform::centredTwips(platform::screenWidthTwips(), d->widthTwips()));
-    EXPECT_EQ(d->topTwips(),
-              platform::centredTwips(platform::screenHeightTwips(), d->heightTwips()));
+    // Centred on its outer size as known before it is shown (the client area).
+    EXPECT_EQ(d->leftTwips(), platform::centredTwips(platform::screenWidthTwips(),
+                                                     d->frameGeometry().width() * 15));
+    EXPECT_EQ(d->topTwips(), platform::centredTwips(platform::screenHeightTwips(),
+                                                    d->frameGeometry().height() * 15));
     EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(d->windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_EQ(d->musicFrame->title(), "Music");

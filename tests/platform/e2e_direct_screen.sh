@@ -19,5 +19,5 @@ fail() {
   exit 1
 }
 trap stop_x EXIT
-start_x 200 249
+start_x
 "$program"

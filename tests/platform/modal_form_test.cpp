@@ -99,9 +99,9 @@ TEST_P(FormBorder, PlacesTheClientAreaInsideTheTwips) {
 INSTANTIATE_TEST_SUITE_P(
     All, FormBorder,
     ::testing::Values(
-        BorderCase{"FixedSingle", platform::Form::Border::FixedSingle, {103, 102, 642, 463}, false},
+        BorderCase{"FixedSingle", platform::Form::Border::FixedSingle, {100, 80, 642, 463}, false},
         BorderCase{
-            "DialogNoCaption", platform::Form::Border::DialogNoCaption, {103, 83, 642, 482}, true},
+            "DialogNoCaption", platform::Form::Border::DialogNoCaption, {100, 80, 642, 482}, true},
         BorderCase{"None", platform::Form::Border::None, {100, 80, 648, 488}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,9 +1,11 @@
 // The real message box, driven by Esc and by its close box as a user would:
 // a box with Cancel answers Cancel, a box with OK alone answers OK, and a
-// Yes/No box (no Cancel) ignores both and waits for Yes or No.
+// Yes/No box (no Cancel) ignores both and waits for Yes or No; Enter answers
+// with the button that has the focus.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -88,5 +90,97 @@ TEST(RealBoxYesNo, TheButtonsStillAnswer) {
         EXPECT_EQ(MsgBox(QStringLiteral("Save?"), vbYesNo, QStringLiteral("Save Game")), expected);
     }
 }
+
+struct EnterCase {
+    const char* name;
+    int style;
+    QMessageBox::StandardButton focused;
+    int expected;
+};
+
+// Enter (Return or the keypad's) answers with the button that has the focus,
+// whichever it is, not only with the default one.
+class RealBoxEnter : public ::testing::TestWithParam<std::tuple<EnterCase, Qt::Key>> {};
+
+TEST_P(RealBoxEnter, AnswersWithTheFocusedButton) {
+    const auto& [c, key] = GetParam();
+    QTimer::singleShot(0, [&c, key = key] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->button(c.focused), nullptr);
+        box->button(c.focused)->setFocus(Qt::TabFocusReason);
+        const auto mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(box->windowHandle(), key, mods);
+        // A box still open is answered with its first button, so the call returns.
+        if (box->isVisible()) box->buttons().first()->click();
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("Question?"), c.style, QStringLiteral("Title")), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, RealBoxEnter,
+    ::testing::Combine(
+        ::testing::Values(EnterCase{"OkOnOk", vbOKOnly | vbExclamation, QMessageBox::Ok, vbOK},
+                          EnterCase{"OkCancelOnOk", vbOKCancel, QMessageBox::Ok, vbOK},
+                          EnterCase{"OkCancelOnCancel", vbOKCancel, QMessageBox::Cancel, vbCancel},
+                          EnterCase{"YesNoOnYes", vbYesNo, QMessageBox::Yes, vbYes},
+                          EnterCase{"YesNoOnNo", vbYesNo, QMessageBox::No, vbNo},
+                          EnterCase{"YesNoCancelOnYes", vbYesNoCancel, QMessageBox::Yes, vbYes},
+                          EnterCase{"YesNoCancelOnNo", vbYesNoCancel, QMessageBox::No, vbNo},
+                          EnterCase{"YesNoCancelOnCancel", vbYesNoCancel, QMessageBox::Cancel,
+                                    vbCancel}),
+        ::testing::Values(Qt::Key_Return, Qt::Key_Enter)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == Qt::Key_Return ? "Return" : "KeypadEnter");
+    });
+
+enum class InputFocus { Text, Ok, Cancel };
+
+struct InputCase {
+    const char* name;
+    InputFocus focus;
+    Qt::Key key;
+    const char* expected;
+};
+
+class RealInputBox : public ::testing::TestWithParam<InputCase> {};
+
+// The input box: Enter in the text answers OK, Enter on a button presses that
+// button, and Esc answers Cancel (an empty text).
+TEST_P(RealInputBox, EnterPressesTheFocusedButtonAndEscCancels) {
+    const InputCase& c = GetParam();
+    QTimer::singleShot(0, [&c] {
+        auto* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        auto* text = box->findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        text->setText(QStringLiteral("ACE"));
+        QWidget* target = text;
+        for (auto* b : box->findChildren<QPushButton*>()) {
+            const QString caption = b->text().remove(QLatin1Char('&'));
+            if ((c.focus == InputFocus::Ok && caption == QLatin1String("OK")) ||
+                (c.focus == InputFocus::Cancel && caption == QLatin1String("Cancel")))
+                target = b;
+        }
+        ASSERT_TRUE(c.focus == InputFocus::Text || target != text) << "no such button";
+        target->setFocus(Qt::TabFocusReason);
+        const auto mods = c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(box->windowHandle(), c.key, mods);
+        if (box->isVisible()) box->close();
+    });
+    EXPECT_EQ(InputBox(QStringLiteral("Name?"), QStringLiteral("Title")).toStdString(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, RealInputBox,
+    ::testing::Values(InputCase{"ReturnInTheText", InputFocus::Text, Qt::Key_Return, "ACE"},
+                      InputCase{"ReturnOnOk", InputFocus::Ok, Qt::Key_Return, "ACE"},
+                      InputCase{"KeypadEnterOnOk", InputFocus::Ok, Qt::Key_Enter, "ACE"},
+                      InputCase{"ReturnOnCancel", InputFocus::Cancel, Qt::Key_Return, ""},
+                      InputCase{"KeypadEnterOnCancel", InputFocus::Cancel, Qt::Key_Enter, ""},
+                      InputCase{"EscInTheText", InputFocus::Text, Qt::Key_Escape, ""},
+                      InputCase{"EscOnOk", InputFocus::Ok, Qt::Key_Escape, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,6 @@
 # Shared by the end-to-end runs: a virtual X screen of their own and a few
-# helpers to look at it. Source it, then call `start_game_session SHOT FIRST
-# LAST`, or set `fail_shot` and call `start_x FIRST LAST` for a run of its own.
+# helpers to look at it. Source it, then call `start_game_session SHOT`,
+# or set `fail_shot` and call `start_x` for a run of its own.
 
 xvfb_pid=
 game_pid=
@@ -16,14 +16,13 @@ fail() {
 
 # The usual start of a run of the game: failures keep the screenshot $1, a
 # data home of its own (`data_home`) for the game's files, and on exit the
-# game (`game_pid`) and the X server end and the data home goes. The X server
-# takes the first free display numbered $2..$3.
+# game (`game_pid`) and the X server end and the data home goes.
 start_game_session() {
   fail_shot=$1
   data_home=$(mktemp -d)
   game_pid=
   trap end_game_session EXIT
-  start_x "$2" "$3"
+  start_x
   export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
 }
 
@@ -34,28 +33,28 @@ end_game_session() {
   [ -n "$data_home" ] && rm -rf "$data_home"
 }
 
-# Starts Xvfb on the first free display numbered FIRST..LAST and exports
-# DISPLAY; another run may take a display at the same moment, so a server
-# that gives up is followed by the next number.
+# Starts Xvfb on a display of its own and exports DISPLAY. The server picks
+# a free display number itself and reports it on a descriptor, so two runs
+# on one machine can never take the same number.
 start_x() {
-  local n
-  for n in $(seq "$1" "$2"); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    sleep 0.3
-    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-      export DISPLAY=":$n"
-      return 0
-    fi
-    xvfb_pid=
+  local report n=
+  report=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$report" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  # The number arrives, newline-terminated, once the server accepts clients.
+  local deadline=$((SECONDS + 60))
+  while [ "$(wc -l <"$report")" -lt 1 ] && kill -0 "$xvfb_pid" 2>/dev/null &&
+    [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.1
   done
-  fail "no free X display"
+  n=$(head -n1 "$report")
+  rm -f "$report"
+  if [[ "$n" =~ ^[0-9]+$ ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    export DISPLAY=":$n"
+    return 0
+  fi
+  xvfb_pid=
+  fail "the X server did not start"
 }
 
 stop_x() {
@@ -121,11 +120,10 @@ launch_game() {
   game_pid=$!
   title_win=$(find_title_window 30)
   [ -n "$title_win" ] || return 1
+  play_win=
   # shellcheck disable=SC2046
-  xdotool mousemove $(start_game_point "$title_win")
-  sleep 0.2
-  xdotool click 1
-  play_win=$(find_other_window Vindrel 30 "$title_win")
+  click_until $(start_game_point "$title_win") \
+    'play_win=$(find_other_window Vindrel 1 "$title_win")' 90 'shown "$title_win"' || return 1
   [ -n "$play_win" ]
 }
 
@@ -137,6 +135,27 @@ wait_until() {
     eval "$1" && return 0
     [ "$SECONDS" -ge "$deadline" ] && return 1
     sleep 0.2
+  done
+}
+
+# Clicks at ($1, $2) until the shell condition $3 holds, for up to $4 seconds
+# (60) in all. A window that is not ready yet (still being mapped, painted or
+# given its input) can lose a click: while the effect has not come and the
+# condition $5 still holds (the clicked window is still there, the old state
+# still shows), the click is made again, each time after a longer wait, so a
+# slow effect is not taken for a lost click.
+click_until() {
+  local x=$1 y=$2 effect=$3 deadline=$((SECONDS + ${4:-60})) still=${5:-true} patience=5
+  xdotool mousemove "$x" "$y"
+  while :; do
+    xdotool mousemove "$x" "$y" click 1
+    wait_until "$effect" "$patience" && return 0
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    eval "$still" || {
+      wait_until "$effect" $((deadline - SECONDS))
+      return
+    }
+    patience=$((patience * 2))
   done
 }
 

@@ -14,15 +14,8 @@ shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
 
-start_game_session title-e2e-failure.png 200 249
+start_game_session title-e2e-failure.png
 
-wait_until() {  # polls a condition for up to 15 s
-  for _ in $(seq 150); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # Count of red caption pixels in the caption's row band of the title window.
 red_pixels() {
   import -window root -crop "440x40+$((X + 100))+$((Y + 390))" -depth 8 txt:- 2>/dev/null |
@@ -54,25 +47,19 @@ xdotool mousemove $((X + 320)) $((Y + 300))
 wait_until '[ "$(red_pixels)" -lt 5 ]' || fail "the caption stayed on the background"
 
 # ABOUT opens the about box; OK hides it and the title window answers again.
-xdotool mousemove $((X + 488 + 40)) $((Y + 280 + 12))
-sleep 0.2
-xdotool click 1
-about=$(find_window "About Vindrel" 15)
-[ -n "$about" ] || fail "ABOUT did not open the about box"
+click_until $((X + 488 + 40)) $((Y + 280 + 12)) 'about=$(find_window "About Vindrel" 1); [ -n "$about" ]' ||
+  fail "ABOUT did not open the about box"
 sleep 0.3
 import -window root "PNG24:$shots/title-e2e-about.png"
 eval "$(xdotool getwindowgeometry --shell "$about")"
-xdotool mousemove $((X + 168 + 34)) $((Y + 336 + 12))
-sleep 0.2
-xdotool click 1
-gone "About Vindrel" || fail "OK did not hide the about box"
+click_until $((X + 168 + 34)) $((Y + 336 + 12)) \
+  '[ -z "$(xdotool search --onlyvisible --name "^About Vindrel\$" 2>/dev/null)" ]' ||
+  fail "OK did not hide the about box"
 eval "$(xdotool getwindowgeometry --shell "$title")"
 
 # EXIT GAME ends the process with status 0 and leaves no window.
-xdotool mousemove $((X + 40 + 24)) $((Y + 280 + 12))
-sleep 0.2
-xdotool click 1
-wait_until '! kill -0 "$game_pid" 2>/dev/null' || fail "EXIT GAME did not end the game"
+click_until $((X + 40 + 24)) $((Y + 280 + 12)) '! kill -0 "$game_pid" 2>/dev/null' ||
+  fail "EXIT GAME did not end the game"
 wait "$game_pid"
 status=$?
 game_pid_done=$game_pid

@@ -23,7 +23,7 @@ cleanup() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   wait 2>/dev/null
 }
-start_game_session vindrel-wm-e2e-failure.png 200 249
+start_game_session vindrel-wm-e2e-failure.png
 trap cleanup EXIT
 
 openbox --sm-disable >/dev/null 2>&1 &
@@ -72,11 +72,10 @@ game_pid=
 launch_game || fail "the playing screen did not open"
 corner "$play_win"
 title_pixel=$(pixel $((X + 250)) $((Y + 200)))
-xdotool mousemove $((X + 504 + 12 + 26)) $((Y + 151 + 16)) click 1
-wait_until '[ "$(pixel $((X + 250)) $((Y + 200)))" != "$title_pixel" ]' || fail "Start Game did not start a game"
-xdotool mousemove $((X + 504 + 68 + 26)) $((Y + 151 + 16)) click 1
-options_win=$(find_window "Game Options" 30)
-[ -n "$options_win" ] || fail "the options button did not open \"Game Options\""
+click_until $((X + 504 + 12 + 26)) $((Y + 151 + 16)) '[ "$(pixel $((X + 250)) $((Y + 200)))" != "$title_pixel" ]' ||
+  fail "Start Game did not start a game"
+click_until $((X + 504 + 68 + 26)) $((Y + 151 + 16)) 'options_win=$(find_window "Game Options" 1); [ -n "$options_win" ]' ||
+  fail "the options button did not open \"Game Options\""
 
 xdotool windowminimize "$options_win"
 wait_until '! mapped "$options_win"' || fail "the options dialog was not minimised"
@@ -87,8 +86,8 @@ wait_until 'mapped "$options_win"' || fail "the options dialog did not come back
 import -window root "PNG24:$shots/vindrel-wm-options-restored.png"
 
 corner "$options_win"
-xdotool mousemove $((X + 32 + 44)) $((Y + 176 + 16)) click 1
-wait_until '! mapped "$options_win"' || fail "OK did not close the options dialog after the restore"
+click_until $((X + 32 + 44)) $((Y + 176 + 16)) '! mapped "$options_win"' ||
+  fail "OK did not close the options dialog after the restore"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
 mapped "$play_win" || fail "the playing screen went away with the dialog"
 echo "PASSED: Alt+F4 on the title window ends the game; the options dialog survives a minimise"

@@ -237,13 +237,15 @@ TEST_F(TitleTest, WindowTakesItsSizeAndCentresByWholeTwips) {
     intro->Form_Load();
     EXPECT_EQ(intro->widthTwips(), 9720);
     EXPECT_EQ(intro->heightTwips(), 7320);
-    EXPECT_EQ(intro->leftTwips(), platform::centredTwips(platform::screenWidthTwips(), 9720));
-    EXPECT_EQ(intro->topTwips(), platform::centredTwips(platform::screenHeightTwips(), 7320));
     // A dialog frame of 3 pixels a side and no title bar around the client.
     EXPECT_EQ(intro->clientWidth(), 642);
     EXPECT_EQ(intro->clientHeight(), 482);
-    EXPECT_EQ(intro->x(), intro->leftTwips() / 15 + 3);
-    EXPECT_EQ(intro->y(), intro->topTwips() / 15 + 3);
+    // No window manager draws that frame: the client area is the outer edge,
+    // centred on the screen.
+    EXPECT_EQ(intro->leftTwips(), platform::centredTwips(platform::screenWidthTwips(), 642 * 15));
+    EXPECT_EQ(intro->topTwips(), platform::centredTwips(platform::screenHeightTwips(), 482 * 15));
+    EXPECT_EQ(intro->pos(), QPoint(intro->leftTwips() / 15, intro->topTwips() / 15));
+    EXPECT_EQ(intro->geometry().topLeft(), intro->pos());
     EXPECT_TRUE(intro->windowTitle().isEmpty());
     EXPECT_TRUE(intro->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(intro->windowType(), Qt::Tool) << "kept off the taskbar";
@@ -380,8 +382,12 @@ TEST_F(TitleTest, AboutBoxKeepsItsPlaceBetweenShowings) {
     EXPECT_EQ(box->windowTitle(), QStringLiteral("About Vindrel"));
     EXPECT_EQ(box->widthTwips(), 6060);
     EXPECT_EQ(box->heightTwips(), 5970);
-    EXPECT_EQ(box->leftTwips(), platform::centredTwips(platform::screenWidthTwips(), 6060));
-    EXPECT_EQ(box->topTwips(), platform::centredTwips(platform::screenHeightTwips(), 5970));
+    // Centred on its outer size, which before it is first shown is its client
+    // area (the frame comes with the showing).
+    EXPECT_EQ(box->leftTwips(), platform::centredTwips(platform::screenWidthTwips(),
+                                                       box->frameGeometry().width() * 15));
+    EXPECT_EQ(box->topTwips(), platform::centredTwips(platform::screenHeightTwips(),
+                                                      box->frameGeometry().height() * 15));
     EXPECT_EQ(box->btn_OK->geometry(), QRect(168, 336, 69, 24));
     EXPECT_EQ(box->Picture->geometry(), QRect(0, 0, 400, 400));
 
