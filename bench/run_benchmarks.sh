@@ -34,8 +34,9 @@ start_x 200 249
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-echo "== start-up to the first window, memory =="
-"$build/bench/engine/bench_startup" "$game_dir/vindrel" || fail "bench_startup"
+echo "== start-up to the first window beside a minimal Qt window, memory =="
+"$build/bench/startup/bench_startup" "$game_dir/vindrel" \
+  "$build/bench/startup/bench_minimal_window" || fail "bench_startup"
 rm -rf "${data_home:?}"/*
 
 echo "== the game on the real path =="
