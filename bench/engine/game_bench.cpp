@@ -294,17 +294,17 @@ int main(int argc, char** argv) {
     // The title's song plays, as it does when the player presses Start.
     PlaySong(platform::joinPath(platform::appPath(), "\\intro_vd.mid"), 0);
     run(1000);
-    // Start: level 1, stage 1, the first load. The press's handler alone,
-    // and the longest stall of the 300 ms from it (the first ticks with it).
-    stall.start();
+    // Start: level 1, stage 1, the first load. The stall at Start is the
+    // press's handler itself, measured around it; the meter then watches the
+    // first 300 ms of play after it (the first frames, the first ticks).
     const double start0 = nowUs(), startCpu0 = threadCpuUs();
-    noteRan("Start");
     s.ImageMouseDown(1);
     s.ImageMouseUp(1);
-    const double startHandler = (nowUs() - start0) / 1e3,
-                 startHandlerCpu = (threadCpuUs() - startCpu0) / 1e3;
+    const StallMeter::Stall startStall{(nowUs() - start0) / 1e3, (threadCpuUs() - startCpu0) / 1e3,
+                                       "the Start press"};
+    stall.start();
     run(300);
-    const StallMeter::Stall startStall = stall.stop();
+    const StallMeter::Stall afterStart = stall.stop();
     for (auto& p : probes) p.longestLoad = 0, p.loads = 0;
     game.TankMode = kOn;  // the enemy cars pass through: the game runs on without crashes
 
@@ -572,13 +572,12 @@ int main(int argc, char** argv) {
     std::printf(
         "\nlongest UI-thread stall (ms, 1 ms meter)    wall   its UI CPU  handlers that ran in "
         "it\n");
-    stallLine("Start (title song playing)", startStall);
+    stallLine("Start: its handler (title song playing)", startStall);
+    stallLine("the first 300 ms of play after it", afterStart);
     stallLine("level load (6, in the game-state tick)", longestOf(levelStalls));
     stallLine("stage load (6)", longestOf(stageStalls));
     stallLine("crash: explosion + restart", crashStall);
     stallLine("song change (5)", longestOf(songStalls));
-    std::printf("  the Start press's handler alone: %.1f ms wall, %.1f ms UI CPU\n", startHandler,
-                startHandlerCpu);
     std::printf("\nloads after the first (ms)     loads  longest tick with a load\n");
     for (auto& p : probes)
         if (p.loads) std::printf("  %-22s %5d   %8.2f\n", p.name, p.loads, p.longestLoad / 1e3);
