@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of the real path on a virtual X screen of their own:
-# the game harness (frames, timers, CPU, loads) and the start-up of the game
-# to its first window with its memory. Not run by CTest.
+# the start-up of the game to its first window beside a minimal Qt window,
+# the game harness (frames, timers, CPU, loads) on the direct path, and its
+# frames again on the fallback through Qt, with and without Qt's own shared
+# memory. Not run by CTest.
 #
 # usage: bench/run_benchmarks.sh [build folder]   (default: build/default)
 # Prints "SKIPPED: ..." and exits 0 where Xvfb is not installed.
@@ -34,12 +36,19 @@ start_x
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-echo "== start-up to the first window, memory =="
-"$build/bench/engine/bench_startup" "$game_dir/vindrel" || fail "bench_startup"
+echo "== start-up to the first window beside a minimal Qt window, memory =="
+"$build/bench/startup/bench_startup" "$game_dir/vindrel" \
+  "$build/bench/startup/bench_minimal_window" || fail "bench_startup"
 rm -rf "${data_home:?}"/*
 
-echo "== the game on the real path =="
+echo "== the game on the direct path (shared memory) =="
 "$build/bench/engine/bench_game" "$game_dir" || fail "bench_game"
+echo "== frames on the fallback: Qt's painting into the shown window =="
+VD_NO_DIRECT_PRESENT=1 "$build/bench/engine/bench_game" "$game_dir" --frames-only ||
+  fail "bench_game on Qt's painting"
+echo "== frames on the fallback without any shared memory (Qt's too: a remote display) =="
+QT_XCB_NO_MITSHM=1 VD_NO_DIRECT_PRESENT=1 "$build/bench/engine/bench_game" "$game_dir" \
+  --frames-only || fail "bench_game without shared memory"
 
 echo "== one frame, Google Benchmark =="
 "$build/bench/engine/bench_engine" --benchmark_min_time=0.5 || fail "bench_engine"

@@ -325,19 +325,9 @@ bool PictureBox::presentDirectly() {
 // box that a later sibling covers is cut from it, so what covers the box on
 // the Qt path covers it here too.
 void PictureBox::clipScreenArea() {
-    QWidget* parent = parentWidget();
-    if (!screen_ || !parent) return;
-    const QPoint origin = pos() + QPoint(borderWidth(), borderWidth());
-    QRegion shown(QRect(origin, QSize(Surface::width(), Surface::height())));
-    bool above = false;
-    for (QObject* o : parent->children()) {  // in stacking order, the topmost last
-        if (o == this) {
-            above = true;
-            continue;
-        }
-        auto* w = qobject_cast<QWidget*>(o);
-        if (above && w && !w->isWindow() && !w->isHidden()) shown -= w->geometry();
-    }
+    if (!screen_ || !parentWidget()) return;
+    const QPoint origin(borderWidth(), borderWidth());
+    QRegion shown = uncovered(QRect(origin, QSize(Surface::width(), Surface::height())));
     shown.translate(-origin);
     const QRect bounds = shown.boundingRect();
     if (shown.rectCount() == 1 && bounds.topLeft() == QPoint(0, 0)) {
@@ -347,6 +337,23 @@ void PictureBox::clipScreenArea() {
         screen_->resize(Surface::width(), Surface::height());
         screen_->setMask(shown);
     }
+}
+
+QRegion PictureBox::uncovered(const QRect& r) const {
+    QRegion shown(r);
+    QWidget* parent = parentWidget();
+    if (!parent) return shown;
+    bool above = false;
+    for (QObject* o : parent->children()) {  // in stacking order, the topmost last
+        if (o == this) {
+            above = true;
+            continue;
+        }
+        auto* w = qobject_cast<QWidget*>(o);
+        if (above && w && !w->isWindow() && !w->isHidden())
+            shown -= w->geometry().translated(-pos());
+    }
+    return shown;
 }
 
 void PictureBox::present(const QRect& rect) {
@@ -363,13 +370,17 @@ void PictureBox::changed(const QRect& rect) {
     if (screen_ && screen_->isVisible())
         present(rect);
     else if (!screen_)
-        update(rect.translated(borderWidth(), borderWidth()));
+        // Only what shows of the box: a sibling over it (the status strip
+        // over the track) is not painted again with every frame.
+        update(uncovered(rect.translated(borderWidth(), borderWidth())));
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
+void PictureBox::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const int w = QWidget::width(), h = QWidget::height();
-    if (border_ >= 1) {
+    const QRect inside(borderWidth(), borderWidth(), Surface::width(), Surface::height());
+    // A frame repaints the pixels only; the border when it was exposed.
+    if (border_ >= 1 && !inside.contains(e->rect())) {
         // A sunken 3-D border: dark above and left, light below and right.
         p.setPen(QColor(128, 128, 128));
         p.drawLine(0, 0, w - 2, 0);
@@ -378,7 +389,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
         p.drawLine(0, h - 1, w - 1, h - 1);
         p.drawLine(w - 1, 0, w - 1, h - 1);
     }
-    if (border_ >= 2) {
+    if (border_ >= 2 && !inside.contains(e->rect())) {
         p.setPen(QColor(0, 0, 0));
         p.drawLine(1, 1, w - 3, 1);
         p.drawLine(1, 1, 1, h - 3);
@@ -386,7 +397,10 @@ void PictureBox::paintEvent(QPaintEvent*) {
         p.drawLine(1, h - 2, w - 2, h - 2);
         p.drawLine(w - 2, 1, w - 2, h - 2);
     }
-    p.drawImage(borderWidth(), borderWidth(), pixels());
+    // The part asked for, one to one, in the store's own format (the
+    // backing store's on a 24-bit screen): a plain copy of rows.
+    const QRect part = e->rect() & inside;
+    if (!part.isEmpty()) p.drawImage(part, pixels(), part.translated(-inside.topLeft()));
 }
 
 void PictureBox::showEvent(QShowEvent* e) {

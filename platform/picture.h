@@ -176,6 +176,8 @@ private:
     friend class ScreenArea;
     void present(const QRect& rect);
     void clipScreenArea();
+    // The part of r (in the box's coordinates) that no later sibling covers.
+    QRegion uncovered(const QRect& r) const;
     Surface* placed_ = nullptr;  // the store whose pixels live in the presenter's memory
 
     bool autoRedraw_ = false;

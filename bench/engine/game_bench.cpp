@@ -2,35 +2,44 @@
 // five game timers with their real handlers, sound through SDL (the dummy
 // driver renders the song in real time like a sound card would).
 //
-//   bench_game <game folder>      (bench/run_benchmarks.sh starts Xvfb for it)
+//   bench_game <game folder> [--frames-only]   (bench/run_benchmarks.sh starts Xvfb)
 //
-// Prints, each measured in this one run:
-// - frames: the render tick (composition, the paint onto the window, the
-//   hand-over to the X server) against a pair of 500 x 400 x 32-bit memcpys,
-//   cold (after the same 15 ms of other work) and warm (at once again);
-// - timers: every timer's intervals and its handler's time, p50 and p99,
-//   against nominal, during a running game;
+// Which path a frame takes onto the window is the process's: shared memory
+// when the X server has it, Qt's painting with VD_NO_DIRECT_PRESENT=1;
+// run_benchmarks.sh runs the frames on both. Prints, each measured in this
+// one run:
+// - frames, in a game that plays (Start pressed, the player's car steered
+//   through the window's key handler, the enemy cars chasing, every timer
+//   with its handler): the render tick whole and its parts (composition,
+//   the frame onto the windows, the yields and the handlers that ran inside
+//   them; on the Qt path the repaint and flush of the window), against a
+//   memcpy pair of the frame's own sizes (the track view and the radar, each
+//   from a source of its own), cold (after 30 ms of the game) and warm (at
+//   once again);
+// - timers: every timer's intervals and its handler's time, p50 and p99;
 // - CPU of the process (all threads) and of the UI thread during a game, a
 //   crash window and a stage end's fuel count, each with the song restarted;
 // - song changes: CPU of all threads per change and the time until the new
 //   song's first samples reach the mixer;
 // - the longest UI-thread stall (time without handling events) at Start, at
-//   each level and stage load, at a crash and at a song change;
+//   each level and stage load, at a crash and at a song change, with the UI
+//   thread's CPU inside it and the handlers that ran in it;
 // - the longest game-state and player-car tick at each load after the first.
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPainter>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "game/controls/controls_state.h"
 #include "game/engine/main_screen.h"
 #include "game/frontend/data_folder.h"
 #include "game/sound/sound.h"
@@ -82,6 +91,13 @@ double cpuUs(int who) {
            r.ru_stime.tv_usec;
 }
 
+// This (the UI) thread's CPU, finer than getrusage.
+double threadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
 double pct(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -106,46 +122,67 @@ void run(
     while (nowUs() < end && !done()) platform::WaitEvents(10);
 }
 
+// The handlers that ran since the stall meter's last tick, by name.
+std::string ranSinceTick;
+
+void noteRan(const char* what) {
+    if (ranSinceTick.find(what) != std::string::npos) return;
+    if (!ranSinceTick.empty()) ranSinceTick += ", ";
+    ranSinceTick += what;
+}
+
 // The longest time the UI thread handled no event: a 1 ms timer on it notes
 // the longest gap between its ticks (a handler that yields handles events;
-// the meter's own period is in the figure). Off while CPU is measured.
+// the meter's own period is in the figure), the UI thread's own CPU within
+// it (a gap far longer than that waited for a processor, not for its own
+// work) and the game's handlers that ran in it. Off while CPU is measured.
 struct StallMeter {
     QTimer timer;
-    double last = 0, lastCpu = 0, longest = 0, longestCpu = 0;
+    double last = 0, lastCpu = 0;
+    struct Stall {
+        double ms = 0, cpuMs = 0;
+        std::string in;
+    } longest;
     StallMeter() {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(1);
         QObject::connect(&timer, &QTimer::timeout, [this] { note(); });
     }
-    // Also the UI thread's own CPU within the longest gap: a gap far longer
-    // than it waited for a processor or a lock, not for its own work.
-    static double threadCpuUs() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-    }
     void note() {
         const double n = nowUs(), c = threadCpuUs();
-        if (n - last > longest) {
-            longest = n - last;
-            longestCpu = c - lastCpu;
-        }
+        if (n - last > longest.ms * 1e3)
+            longest = {(n - last) / 1e3, (c - lastCpu) / 1e3, ranSinceTick};
         last = n;
         lastCpu = c;
+        ranSinceTick.clear();
     }
     void start() {
-        longest = longestCpu = 0;
+        longest = {};
+        ranSinceTick.clear();
         last = nowUs();
         lastCpu = threadCpuUs();
         timer.start();
     }
-    struct Stall {
-        double ms, cpuMs;
-    };
     Stall stop() {
         timer.stop();
         note();
-        return {longest / 1e3, longestCpu / 1e3};
+        return longest;
+    }
+};
+
+// Counts a repaint of a window through Qt (the update request of a top-level,
+// its paint and the flush of its backing store to the X server), on either
+// path; on the direct path only the status strip and the labels go this way.
+class BenchApp : public QApplication {
+public:
+    using QApplication::QApplication;
+    std::vector<double>* repaints = nullptr;
+    bool notify(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::UpdateRequest || !repaints) return QApplication::notify(o, e);
+        const double t0 = nowUs();
+        const bool r = QApplication::notify(o, e);
+        repaints->push_back(nowUs() - t0);
+        return r;
     }
 };
 
@@ -159,16 +196,24 @@ struct Probe {
     int loads = 0;
 };
 
-constexpr size_t kFrameBytes = 500 * 400 * 4;
-std::vector<uint8_t> bufA(kFrameBytes, 1), bufB(kFrameBytes), bufC(kFrameBytes);
+// The frame's own sizes: the track view and the radar, 32 bits a pixel.
+constexpr size_t kViewBytes = size_t{kViewWidth} * kViewHeight * 4;
+constexpr size_t kRadarBytes = 100 * 120 * 4;
+std::vector<uint8_t> viewFrom(kViewBytes, 1), viewTo(kViewBytes), radarFrom(kRadarBytes, 2),
+    radarTo(kRadarBytes);
 
 double memcpyPairUs() {
     const double t = nowUs();
-    std::memcpy(bufB.data(), bufA.data(), kFrameBytes);
-    std::memcpy(bufC.data(), bufB.data(), kFrameBytes);
-    asm volatile("" ::"r"(bufC.data()) : "memory");
+    std::memcpy(viewTo.data(), viewFrom.data(), kViewBytes);
+    std::memcpy(radarTo.data(), radarFrom.data(), kRadarBytes);
+    asm volatile("" ::"r"(viewTo.data()), "r"(radarTo.data()) : "memory");
     return nowUs() - t;
 }
+
+// One render tick, timed by its steps.
+struct Tick {
+    double wall = 0, cpu = 0, compose = 0, show = 0, yields = 0, inside = 0, repaint = 0;
+};
 
 }  // namespace
 
@@ -178,11 +223,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc < 2) {
-        std::puts("usage: bench_game <game folder>");
+        std::puts("usage: bench_game <game folder> [--frames-only]");
         return 2;
     }
+    const bool framesOnly = argc > 2 && std::strcmp(argv[2], "--frames-only") == 0;
     qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv);
     wall.start();
     platform::setAppPathForTesting(argv[1]);
     platform::setMsgBoxHandler([](const platform::MsgBoxRequest& r) {
@@ -202,6 +248,11 @@ int main(int argc, char** argv) {
     s.Form_Load();
     s.show();
     run(1000);
+    // The direct path gives the track window a native drawing area of its own.
+    const bool direct = !s.Picture1->findChildren<QWidget*>().isEmpty();
+    std::printf("path: %s\n", direct
+                                  ? "direct (shared memory)"
+                                  : "Qt's painting (VD_NO_DIRECT_PRESENT=1 or no shared memory)");
 
     Probe probes[] = {
         {"Hitime1 (render) 15", &s.Hitime1, [&] { s.Hitime1_Timer(); }, {}, {}},
@@ -210,13 +261,21 @@ int main(int argc, char** argv) {
         {"enemycar_timer", &s.enemycar_timer, [&] { s.enemycar_timer_Timer(); }, {}, {}},
         {"Timer2 (fuel) 1000", &s.Timer2, [&] { s.Timer2_Timer(); }, {}, {}},
     };
+    const char* shortNames[] = {"render", "player", "game state", "enemies", "fuel"};
     bool record = false;
-    for (auto& p : probes) {
-        p.timer->onTimer = [&p, &s, &record] {
+    // Time of the handlers run inside a render tick's yields.
+    bool inRender = false;
+    double insideRender = 0;
+    for (size_t i = 0; i < std::size(probes); ++i) {
+        Probe& p = probes[i];
+        const char* shortName = shortNames[i];
+        p.timer->onTimer = [&p, &s, &record, &inRender, &insideRender, shortName] {
+            noteRan(shortName);
             const double t0 = nowUs();
             const uint32_t loads = s.vars.loadCount;
             p.handler();
             const double t1 = nowUs();
+            if (inRender) insideRender += t1 - t0;
             // The explosion and a stage end's fuel count run inside a tick,
             // with their load at the end: only plain loads count here.
             if (t1 - t0 <= 1e6 && s.vars.loadCount != loads) {
@@ -235,93 +294,146 @@ int main(int argc, char** argv) {
     // The title's song plays, as it does when the player presses Start.
     PlaySong(platform::joinPath(platform::appPath(), "\\intro_vd.mid"), 0);
     run(1000);
-    stall.start();
-    s.ImageMouseDown(1);  // Start: level 1, stage 1, the first load
+    // Start: level 1, stage 1, the first load. The stall at Start is the
+    // press's handler itself, measured around it; the meter then watches the
+    // first 300 ms of play after it (the first frames, the first ticks).
+    const double start0 = nowUs(), startCpu0 = threadCpuUs();
+    s.ImageMouseDown(1);
     s.ImageMouseUp(1);
+    const StallMeter::Stall startStall{(nowUs() - start0) / 1e3, (threadCpuUs() - startCpu0) / 1e3,
+                                       "the Start press"};
+    stall.start();
     run(300);
-    const StallMeter::Stall startStall = stall.stop();
+    const StallMeter::Stall afterStart = stall.stop();
     for (auto& p : probes) p.longestLoad = 0, p.loads = 0;
     game.TankMode = kOn;  // the enemy cars pass through: the game runs on without crashes
 
-    // --- frames: the render tick alone, three enemy cars in view ----------
-    s.pause_game();
-    game.EnemyCount = 3;
-    game.ScrollX = 250;
-    game.ScrollY = 400;
-    game.HeroX = 500;
-    game.HeroY = 600;
-    game.Enemies[0] = {10, 12, 520, 610, kDown, 0, 0};
-    game.Enemies[1] = {8, 10, 400, 500, kUp, 0, 0};
-    game.Enemies[2] = {12, 14, 600, 700, kRight, 0, 0};
-    // Ticks alternate: a render tick, or the memcpy pair, each after the
-    // same 15 ms of other work, so both meet the caches alike. Between
-    // frames the car drives on and the view scrolls with it, 2 pixels a
-    // frame across and down and back, and the enemy cars move too, as in
-    // play: no frame shows the view where the last one did.
-    std::vector<double> tick, pair, warmPair;
-    int n = 0;
-    s.Hitime1.onTimer = [&] {
-        if (n++ % 2) {
-            pair.push_back(memcpyPairUs());
-            warmPair.push_back(memcpyPairUs());
-            return;
-        }
-        const int phase = (n / 2) % 200, d = 2 * (phase < 100 ? phase : 200 - phase);
-        game.HeroX = static_cast<int16_t>(400 + d);
-        game.HeroY = static_cast<int16_t>(500 + d);
-        game.ScrollX = static_cast<int16_t>(game.HeroX - 250);
-        game.ScrollY = static_cast<int16_t>(game.HeroY - 200);
-        game.Enemies[0].X = static_cast<int16_t>(520 + d / 2);
-        game.Enemies[1].Y = static_cast<int16_t>(500 + d);
-        game.Enemies[2].X = static_cast<int16_t>(600 - d / 2);
-        const double t0 = nowUs();
-        s.Hitime1_Timer();
-        tick.push_back(nowUs() - t0);
-    };
-    s.Hitime1.setEnabled(true);
-    run(4000);
-    s.Hitime1.setEnabled(false);
-    const double mp = pct(pair, 0.5), warm = pct(warmPair, 0.5);
-    std::printf("\nframes (%zu render ticks at 30 ms, xcb)\n", tick.size());
-    std::printf(
-        "  memcpy pair 2 x 800000 B   cold p50 %7.1f us   warm (at once again) p50 %7.1f us\n", mp,
-        warm);
-    std::printf(
-        "  render tick                p50 %7.1f us  = %4.2f x cold pair  = %4.2f x warm pair"
-        "   p99 %7.1f us\n",
-        pct(tick, 0.5), pct(tick, 0.5) / mp, pct(tick, 0.5) / warm, pct(tick, 0.99));
-    // The parts of a frame one by one: the composition off screen, the
-    // hand-over of the frame to the window, the yield that ends a frame.
+    // The player steers: a key of the four every 150-600 ms, through the
+    // window's key handler, and the tank keeps fuel.
+    std::mt19937 random(29);
+    QTimer steer;
+    steer.setSingleShot(true);
+    QObject::connect(&steer, &QTimer::timeout, [&] {
+        noteRan("a steering key");
+        s.Form_KeyDown(KeyCodes[random() % 4], 0);
+        game.FuelLevel = 109;
+        steer.start(150 + static_cast<int>(random() % 450));
+    });
+    steer.start(150);
+
+    // --- frames in the game as it plays -----------------------------------
+    std::vector<Tick> ticks;
+    std::vector<double> repaints;
+    app.repaints = &repaints;
+    Tick current;
+    double stepAt = 0;
     {
-        std::vector<double> comp, show, yield, qtPaint;
-        QImage backing(500, 400, QImage::Format_ARGB32_Premultiplied);
-        for (int i = 0; i < 200; ++i) {
-            double t = nowUs();
-            s.composeFrame();
-            comp.push_back(nowUs() - t);
-            t = nowUs();
-            s.showFrame();
-            show.push_back(nowUs() - t);
-            t = nowUs();
-            platform::DoEvents();
-            yield.push_back(nowUs() - t);
-            const QImage frame = sprite_form().Picture1_work.image();
-            t = nowUs();
-            {
-                QPainter p(&backing);
-                p.drawImage(0, 0, frame);
+        s.onFrameStep = [&](Main_Screen::FrameStep step) {
+            const double n = nowUs();
+            switch (step) {
+                case Main_Screen::FrameStep::Compose:
+                    break;
+                case Main_Screen::FrameStep::Show:
+                    current.compose += n - stepAt;
+                    break;
+                case Main_Screen::FrameStep::Yield:
+                    // After a composition: the frame onto the windows.
+                    if (stepAt > 0 && current.compose > 0 && current.show == 0)
+                        current.show = n - stepAt;
+                    break;
+                case Main_Screen::FrameStep::Yielded:
+                    current.yields += n - stepAt;
+                    break;
             }
-            qtPaint.push_back(nowUs() - t);
-            run(15);
-        }
-        std::printf("  composition alone          p50 %7.1f us\n", pct(comp, 0.5));
-        std::printf("  frame onto the window      p50 %7.1f us  p99 %7.1f us\n", pct(show, 0.5),
-                    pct(show, 0.99));
-        std::printf("  yield after it             p50 %7.1f us\n", pct(yield, 0.5));
-        std::printf("  (a Qt paint's drawImage    p50 %7.1f us, for comparison)\n",
-                    pct(qtPaint, 0.5));
+            stepAt = n;
+        };
+        Probe& render = probes[0];
+        render.timer->onTimer = [&] {
+            noteRan("render");
+            current = {};
+            stepAt = 0;
+            repaints.clear();
+            insideRender = 0;
+            const uint32_t loads = s.vars.loadCount;
+            const double t0 = nowUs(), c0 = threadCpuUs();
+            inRender = true;
+            render.handler();
+            inRender = false;
+            current.wall = nowUs() - t0;
+            current.cpu = threadCpuUs() - c0;
+            current.inside = insideRender;
+            for (double r : repaints) current.repaint += r;
+            // A tick that ran a load or a stage's end is not a frame.
+            if (s.vars.loadCount == loads && current.compose > 0) ticks.push_back(current);
+        };
     }
-    probes[0].timer->onTimer = [&p = probes[0], &s, &record] {
+    // The yardstick, between the ticks: cold after 30 ms of the game, warm at once again.
+    std::vector<double> coldPair, warmPair;
+    QTimer pairTimer;
+    pairTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&pairTimer, &QTimer::timeout, [&] {
+        coldPair.push_back(memcpyPairUs());
+        warmPair.push_back(memcpyPairUs());
+    });
+    run(500);
+    pairTimer.start(30);
+    run(8000);
+    pairTimer.stop();
+    s.onFrameStep = nullptr;
+    app.repaints = nullptr;
+    {
+        auto part = [&](double Tick::*field) {
+            std::vector<double> v;
+            for (const Tick& t : ticks) v.push_back(t.*field);
+            return v;
+        };
+        const double cold = pct(coldPair, 0.5), warm = pct(warmPair, 0.5);
+        const std::vector<double> tick = part(&Tick::wall);
+        const double p50 = pct(tick, 0.5);
+        std::printf("\nframes on the %s path (%zu render ticks of a game that plays, 8 s)\n",
+                    direct ? "direct" : "Qt", ticks.size());
+        std::printf(
+            "  memcpy pair %zu + %zu B     cold p50 %7.1f us   warm (at once again) p50 %7.1f "
+            "us\n",
+            kViewBytes, kRadarBytes, cold, warm);
+        std::printf(
+            "  render tick                p50 %7.1f us  = %4.2f x cold pair  = %4.2f x warm pair"
+            "   p99 %7.1f us  (UI CPU p50 %.1f us)\n",
+            p50, p50 / cold, p50 / warm, pct(tick, 0.99), pct(part(&Tick::cpu), 0.5));
+        std::printf("  its parts, p50 (p99):\n");
+        std::printf("    composition                  %7.1f us (%7.1f)\n",
+                    pct(part(&Tick::compose), 0.5), pct(part(&Tick::compose), 0.99));
+        std::printf("    the frame onto the windows   %7.1f us (%7.1f)%s\n",
+                    pct(part(&Tick::show), 0.5), pct(part(&Tick::show), 0.99),
+                    direct ? "  the two puts and their flush"
+                           : "  the copy into each window's store and its update request");
+        std::printf("    the yields                   %7.1f us (%7.1f)\n",
+                    pct(part(&Tick::yields), 0.5), pct(part(&Tick::yields), 0.99));
+        std::printf(
+            "      of which other handlers    %7.1f us (%7.1f)  (player, enemies, game state "
+            "when due)\n",
+            pct(part(&Tick::inside), 0.5), pct(part(&Tick::inside), 0.99));
+        std::printf(
+            "      of which Qt repaints       %7.1f us (%7.1f)  (paint and flush of the "
+            "window%s)\n",
+            pct(part(&Tick::repaint), 0.5), pct(part(&Tick::repaint), 0.99),
+            direct ? ": the labels only" : ": the track view and the radar");
+        std::vector<double> own;
+        for (const Tick& t : ticks) own.push_back(t.wall - t.inside);
+        std::printf(
+            "  render tick less the other handlers p50 %7.1f us  = %4.2f x cold pair  = %4.2f x "
+            "warm pair\n",
+            pct(own, 0.5), pct(own, 0.5) / cold, pct(own, 0.5) / warm);
+    }
+    if (framesOnly) {
+        steer.stop();
+        s.stop_game();
+        s.Game_Loop.setEnabled(false);
+        CloseSound();
+        return 0;
+    }
+    probes[0].timer->onTimer = [&p = probes[0], &record] {
+        noteRan("render");
         const double t0 = nowUs();
         p.handler();
         const double t1 = nowUs();
@@ -329,19 +441,17 @@ int main(int argc, char** argv) {
         if (p.last >= 0) p.intervals.push_back(t0 - p.last);
         p.last = t0;
         p.durations.push_back(t1 - t0);
-        (void)s;
     };
 
     // --- a running game: every timer with its handler --------------------
-    game.EnemyCount = LevelTable[game.CurrentLevel].EnemyCount;
-    s.Resume_game();
     record = true;
     {
         CpuSpan span;
         run(10000);
-        span.print("running game (10 s)");
+        span.print("running game, steered (10 s)");
     }
     record = false;
+    steer.stop();
     std::printf(
         "\ntimers during the game (ms)      n   interval p50    p99   handler p50    p99    max\n");
     for (auto& p : probes) {
@@ -402,6 +512,7 @@ int main(int argc, char** argv) {
             game.CurrentLevel = static_cast<int16_t>(level);
             game.CurrentStage = static_cast<int16_t>(stage);
             stall.start();
+            noteRan("Load_Stage_Data");
             const double t0 = nowUs();
             s.Load_Stage_Data();
             stageLoads.push_back(nowUs() - t0);
@@ -428,6 +539,7 @@ int main(int argc, char** argv) {
         const char* song = i % 2 ? "\\madman.mid" : "\\episode.mid";
         if (meter) stall.start();
         const double w0 = nowUs(), c0 = cpuUs(RUSAGE_SELF);
+        noteRan("PlaySong");
         PlaySong(platform::joinPath(platform::appPath(), song), 0);
         while (platform::soundtest::songFramesRendered() == 0 && nowUs() - w0 < 2e6)
             platform::WaitEvents(1);
@@ -448,16 +560,20 @@ int main(int argc, char** argv) {
                 pct(songStart, 1.0));
 
     auto longestOf = [](const std::vector<StallMeter::Stall>& v) {
-        StallMeter::Stall m{0, 0};
+        StallMeter::Stall m;
         for (const auto& x : v)
             if (x.ms > m.ms) m = x;
         return m;
     };
-    auto stallLine = [](const char* what, StallMeter::Stall st) {
-        std::printf("  %-38s %6.1f   %6.1f\n", what, st.ms, st.cpuMs);
+    auto stallLine = [](const char* what, const StallMeter::Stall& st) {
+        std::printf("  %-38s %6.1f   %6.1f     %s\n", what, st.ms, st.cpuMs,
+                    st.in.empty() ? "-" : st.in.c_str());
     };
-    std::printf("\nlongest UI-thread stall (ms, 1 ms meter)    wall   its UI CPU\n");
-    stallLine("Start (title song playing)", startStall);
+    std::printf(
+        "\nlongest UI-thread stall (ms, 1 ms meter)    wall   its UI CPU  handlers that ran in "
+        "it\n");
+    stallLine("Start: its handler (title song playing)", startStall);
+    stallLine("the first 300 ms of play after it", afterStart);
     stallLine("level load (6, in the game-state tick)", longestOf(levelStalls));
     stallLine("stage load (6)", longestOf(stageStalls));
     stallLine("crash: explosion + restart", crashStall);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the start-up benchmark on a virtual X screen of its own.
-# usage: bench/startup/run.sh [build folder] [runs]
+# Runs the start-up benchmark on a virtual X screen of its own: the game and
+# a minimal Qt window started in turn, each to its first window mapped.
+# usage: bench/startup/run.sh [build folder] [starts of each]
 set -u
 build=${1:-build/default}
 runs=${2:-10}
@@ -9,8 +10,9 @@ source "$(dirname "$0")/../../tests/support/x_session.sh"
 need_x_tools
 trap stop_x EXIT
 start_x
-export XDG_DATA_HOME=$(mktemp -d)
-"$build/bench/startup/bench_title_startup" "$runs"
+export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$(mktemp -d)
+"$build/bench/startup/bench_startup" "$build/disc/VINDO/vindrel" \
+  "$build/bench/startup/bench_minimal_window" "$runs"
 status=$?
 rm -rf "$XDG_DATA_HOME"
 exit $status

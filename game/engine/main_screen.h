@@ -150,11 +150,20 @@ public:
     // it yields.
     std::function<void()> frameShown;
 
+    // The steps of a render tick, for a benchmark to time them; empty in the
+    // game. Compose: the composition begins; Show: the frame goes onto the
+    // windows; Yield: a yield to pending events begins; Yielded: it ended.
+    enum class FrameStep { Compose, Show, Yield, Yielded };
+    std::function<void(FrameStep)> onFrameStep;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
+    void step(FrameStep s);
+    // DoEvents, as a step of a frame.
+    void yield();
     void buildControls();
     void connectTimers();
     // The steps the level and stage loads share; wholeLevel adds the level's own.

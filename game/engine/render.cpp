@@ -33,11 +33,23 @@ void Main_Screen::update_view() {
                 BitBlt(sf.radar_screen_main, kRadarCell * f.CellX, kRadarCell * f.CellY, 5, 5,
                        sf.radtile, 0, 0, SRCCOPY);
         }
+        step(FrameStep::Compose);
         composeFrame();
+        step(FrameStep::Show);
         showFrame();
         if (frameShown) frameShown();
     }
+    yield();
+}
+
+void Main_Screen::step(FrameStep s) {
+    if (onFrameStep) onFrameStep(s);
+}
+
+void Main_Screen::yield() {
+    step(FrameStep::Yield);
     platform::DoEvents();
+    step(FrameStep::Yielded);
 }
 
 void Main_Screen::composeFrame() {
@@ -88,13 +100,13 @@ void Main_Screen::Hitime1_Timer() {
             if (game.EnemyStunned[i] != kOn) continue;
             game.Enemies[i].Direction = vars.SpinFrame;
             Picture1_Paint();
-            platform::DoEvents();
+            yield();
         }
     } else {
         Picture1_Paint();
     }
     ++game.TickCount;
-    platform::DoEvents();
+    yield();
     vars.PaintBusy = 0;
 }
 
