@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "curve.h"
 #include "flow_fixture.h"
 #include "frame_check.h"
 #include "platform/files.h"
@@ -83,74 +85,139 @@ TEST_P(RobotPlays, EveryStageIsWonWithNoFlagGuarded) {
 }
 
 #ifndef VD_ROBOT_FEW_LEVELS
-// The difficulty of a level: the mean over its stages of the robot's time
-// and a quarter minute for each car it lost (robot::difficulty).
+// The difficulty of a level for the robot: the mean over its stages of its
+// time and a quarter minute for each car it lost (robot::difficulty).
 double levelDifficulty(const std::vector<robot::StageResult>& rows) {
     double sum = 0;
     for (const auto& r : rows) sum += robot::difficulty(r);
     return rows.empty() ? 0.0 : sum / static_cast<double>(rows.size());
 }
 
-// From one chase level to the next the game may get a little easier (a
-// familiar theme, a lucky track) but never by more than this share.
-constexpr double kMaxDifficultyFall = 0.15;
+// The naive player's runs of each stage, each with a seed of its own. Its
+// difficulty is the mean of the cars it loses a stage: it never waits, so
+// its time says little, and a stage that costs it all five cars ends the
+// sooner the harder the cars press.
+constexpr int kNaiveRuns = 24;
+
+uint32_t naiveSeed(int level, int stage, int run) {
+    return static_cast<uint32_t>(level * 10000 + stage * 1000 + run);
+}
+
+struct Means {
+    double seconds = 0, crashes = 0, fuel = 0, won = 0, flags = 0;
+};
+
+Means means(const std::vector<robot::StageResult>& rows) {
+    Means m;
+    const double n = rows.empty() ? 1.0 : static_cast<double>(rows.size());
+    for (const auto& r : rows) {
+        m.seconds += static_cast<double>(r.ms) / 1000.0 / n;
+        m.crashes += r.crashes / n;
+        m.fuel += r.fuelLeft / n;
+        m.won += (r.won ? 1.0 : 0.0) / n;
+        m.flags += (r.flagsTotal > 0 ? static_cast<double>(r.flagsTaken) / r.flagsTotal : 1.0) / n;
+    }
+    return m;
+}
 
 class RobotCurve : public GameFlow {
 protected:
-    // Plays every stage of `level` as RobotPlays does, in a game set up
-    // afresh as for a test of its own (the cars' chase preferences and the
-    // clock's time of day would carry over otherwise), so the two agree.
-    std::vector<robot::StageResult> playLevel(int level, const char* drafts) {
+    // A game set up afresh as for a test of its own (the cars' chase
+    // preferences and the clock's time of day would carry over otherwise).
+    void freshGame(const char* drafts) {
         TearDown();
         SetUp();
         if (drafts)
             platform::setAppPathForTesting(drafts);
         else
             useShippedLevels();
+    }
+
+    // Plays every stage of `level` as RobotPlays does, so the two agree.
+    std::vector<robot::StageResult> playLevel(int level, const char* drafts) {
+        freshGame(drafts);
         std::vector<robot::StageResult> rows;
         const int stages = LevelTable[level].EnemyCount == 0 ? 1 : 3;
         for (int stage = 1; stage <= stages; ++stage)
             rows.push_back(robot::playStage(*screen, level, stage));
         return rows;
     }
+
+    // Every run of the naive player on every stage of `level`, each in a
+    // fresh game: no run depends on another.
+    std::vector<robot::StageResult> playNaive(int level, const char* drafts) {
+        std::vector<robot::StageResult> rows;
+        for (int stage = 1; stage <= 3; ++stage)
+            for (int run = 0; run < kNaiveRuns; ++run) {
+                freshGame(drafts);
+                robot::RobotOptions options;
+                options.naive = true;
+                options.seed = naiveSeed(level, stage, run);
+                rows.push_back(robot::playStage(*screen, level, stage, options));
+            }
+        return rows;
+    }
+
+    // Holds the curve to its rules and writes its table to `file` in the
+    // build folder (not for drafts: they print it).
+    void holdCurve(const std::vector<robot::CurvePoint>& curve, const std::string& table,
+                   const char* file, const char* drafts) {
+        for (const std::string& fault : robot::curveFaults(curve)) ADD_FAILURE() << fault;
+        if (!drafts)
+            platform::replaceFile(std::string(VD_BINARY_DIR "/") + file,
+                                  std::vector<uint8_t>(table.begin(), table.end()));
+    }
 };
 
-// The curve of difficulty over the whole game: the chase levels (bonus
-// levels are a rest between them, with no cars) rise, give or take the
-// tolerance. The curve goes to robot_curve.txt in the build folder.
+std::string curveLine(int level, double d, const Means& m, double scale) {
+    char line[200];
+    std::snprintf(line, sizeof line, "%5d %-13s %6.2f %6.1fs %5.2f %5.0f %4.0f%% %4.0f%%  %s\n",
+                  level, LevelTable[level].FileName.c_str(), d, m.seconds, m.crashes, m.fuel,
+                  m.won * 100.0, m.flags * 100.0,
+                  std::string(static_cast<size_t>(std::max(0.0, d * scale)), '*').c_str());
+    return line;
+}
+
+const char* const kCurveColumns = "level file          difficulty time crashes fuel  won flags\n";
+
+// The curve of difficulty over the whole game for the robot: the chase
+// levels (bonus levels are a rest between them, with no cars) rise, give or
+// take the tolerance. The curve goes to robot_curve.txt in the build folder.
 TEST_F(RobotCurve, DifficultyRisesOverTheLevels) {
     const char* drafts = std::getenv("VD_ROBOT_LEVEL_DIR");
-    std::string curve =
-        "Difficulty by level (mean of the stages: time + 15 s a car lost)\n"
-        "level file          difficulty  time crashes fuel\n";
-    double previous = -1;
-    int previousLevel = 0;
+    std::string table =
+        std::string("Robot's difficulty by level (mean of the stages: time + 15 s a car lost)\n") +
+        kCurveColumns;
+    std::vector<robot::CurvePoint> curve;
     for (int level = 1; level <= kLastLevel; ++level) {
         if (LevelTable[level].EnemyCount == 0) continue;
         const std::vector<robot::StageResult> rows = playLevel(level, drafts);
         const double d = levelDifficulty(rows);
-        double seconds = 0, crashes = 0, fuel = 0;
-        for (const auto& r : rows) {
-            seconds += static_cast<double>(r.ms) / 1000.0 / static_cast<double>(rows.size());
-            crashes += static_cast<double>(r.crashes) / static_cast<double>(rows.size());
-            fuel += static_cast<double>(r.fuelLeft) / static_cast<double>(rows.size());
-        }
-        char line[200];
-        std::snprintf(line, sizeof line, "%5d %-13s %6.1f %6.1fs %5.2f %5.0f  %s\n", level,
-                      LevelTable[level].FileName.c_str(), d, seconds, crashes, fuel,
-                      std::string(static_cast<size_t>(d / 2), '*').c_str());
-        curve += line;
-        std::printf("%s", line);
-        if (previous >= 0) {
-            EXPECT_GE(d, previous * (1.0 - kMaxDifficultyFall))
-                << "level " << level << " is much easier than level " << previousLevel;
-        }
-        previous = d;
-        previousLevel = level;
+        curve.push_back({level, d});
+        const std::string line = curveLine(level, d, means(rows), 0.5);
+        table += line;
+        std::printf("%s", line.c_str());
     }
-    if (!drafts)
-        platform::replaceFile(VD_BINARY_DIR "/robot_curve.txt",
-                              std::vector<uint8_t>(curve.begin(), curve.end()));
+    holdCurve(curve, table, "robot_curve.txt", drafts);
+}
+
+// The same rules for a player of another style: the naive player, many runs
+// a stage. The curve goes to naive_curve.txt in the build folder.
+TEST_F(RobotCurve, DifficultyRisesForANaivePlayer) {
+    const char* drafts = std::getenv("VD_ROBOT_LEVEL_DIR");
+    std::string table = "Naive player's difficulty by level (mean cars lost a stage, " +
+                        std::to_string(kNaiveRuns) + " runs of each stage)\n" + kCurveColumns;
+    std::vector<robot::CurvePoint> curve;
+    for (int level = 1; level <= kLastLevel; ++level) {
+        if (LevelTable[level].EnemyCount == 0) continue;
+        const std::vector<robot::StageResult> rows = playNaive(level, drafts);
+        const Means m = means(rows);
+        curve.push_back({level, m.crashes});
+        const std::string line = curveLine(level, m.crashes, m, 10.0);
+        table += line;
+        std::printf("%s", line.c_str());
+    }
+    holdCurve(curve, table, "naive_curve.txt", drafts);
 }
 #endif
 

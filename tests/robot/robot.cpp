@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "game/controls/controls_state.h"
+#include "naive.h"
 #include "platform/clock.h"
 
 namespace vindrel::robot {
@@ -103,7 +104,7 @@ int16_t keyFor(int16_t dir) {
 class Robot {
 public:
     Robot(Main_Screen& screen, const RobotOptions& options, StageResult& result)
-        : screen_(screen), options_(options), r_(result) {}
+        : screen_(screen), options_(options), r_(result), naive_(options.seed) {}
 
     void start() {
         start_ = platform::nowMs();
@@ -208,6 +209,13 @@ private:
 
     void decide() {
         if (game.GameRunning == 0 || screen_.vars.Paused != 0) return;
+        if (options_.naive) {
+            sampleStacking();
+            sampleHome();
+            const int16_t heading = naive_.heading();
+            if (heading != 0 && heading != game.HeroDirection) press(keyFor(heading));
+            return;
+        }
         const int64_t now = elapsed();
         const int tick = std::max(1, screen_.Hitime2.interval());
         const int64_t cellMs = int64_t{tick} * kStepsPerCell;
@@ -488,6 +496,7 @@ private:
     Main_Screen& screen_;
     const RobotOptions& options_;
     StageResult& r_;
+    NaivePlayer naive_;
     int64_t start_ = 0;
     bool finished_ = false;
     int16_t fuelBefore_ = 0, flagsLeftBefore_ = 0;

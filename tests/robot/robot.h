@@ -47,6 +47,9 @@ struct RobotOptions {
     int64_t guardMs = 12000;
     // When set, every key the robot presses, with its time from the load.
     std::vector<std::pair<int64_t, int16_t>>* keyLog = nullptr;
+    // Play as the naive player (naive.h) instead, its choices drawn from `seed`.
+    bool naive = false;
+    uint32_t seed = 0;
 };
 
 // Loads `level` at `stage` on `screen` as a level jump would (a fresh score,
