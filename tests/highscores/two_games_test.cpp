@@ -96,6 +96,9 @@ TEST_F(TwoGames, AScoreEnteredWhileTheNameBoxIsUpIsKept) {
 // replacing it: B waits for A's lock and then enters its score into A's
 // table.
 TEST_F(TwoGames, AnUpdateInProgressIsWaitedFor) {
+    if (!QFile::exists(QStringLiteral("/proc/locks")))
+        GTEST_SKIP() << "no /proc/locks here to see the other game wait; "
+                        "AScoreEnteredWhileTheNameBoxIsUpIsKept still runs";
     writeBytes(path("hspoints.dat"), tableBytes(tableOf(kTable)));
     const HighScoreFiles real = realHighScoreFiles();
     HighScoreFiles f = real;
