@@ -2,8 +2,8 @@
 // The keyboard's repeat settings as the game asks for them at every new game.
 //
 // The old call changed the desktop's repeat speed and delay for every program
-// and never put them back. Here the request is kept for the game alone: the
-// desktop's settings are never touched.
+// and never put them back. Here the request is only noted (tests read it):
+// the desktop's settings are never touched, and keys repeat at its rate.
 
 #include <cstdint>
 
