@@ -254,6 +254,9 @@ void setHighScoreFilesForTesting(HighScoreFiles f) {
 }
 
 void CheckHighScore() {
+    // Without a data folder nothing is kept, and the player was told so at
+    // start-up: no table is read or written anywhere else.
+    if (DataFolder.empty()) return;
     const HighScoreFiles fs = files();
     TableRead first;
     {
@@ -313,7 +316,7 @@ void CheckHighScore() {
 void ShowHighScores() {
     const HighScoreFiles fs = files();
     TableRead read;
-    {
+    if (!DataFolder.empty()) {
         const platform::FileLock lock(lockHighScorePath());
         read = readTable(fs);
     }

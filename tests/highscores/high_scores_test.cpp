@@ -899,3 +899,24 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, KillTest,
                              return std::string(info.param.afterIt ? "After" : "Before") +
                                     std::to_string(info.param.operation);
                          });
+
+// Without a data folder (no home at all) the player was told at start-up
+// that nothing is kept: the table is neither shown from nor written to the
+// current folder, and the end of a game asks for no name.
+TEST_F(CheckHighScoreTest, WithoutADataFolderNothingIsReadOrWrittenInTheCurrentFolder) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    writeBytes(path("hspoints.dat"), tableBytes(tableOf({900, 800, 600, 500, 400, 300, 200, 100, 50, 10})));
+    const auto kept = fileBytes(path("hspoints.dat"));
+    DataFolder.clear();
+
+    ShowHighScores();
+    endGame(700);
+
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(nameBoxes.empty());
+    EXPECT_FALSE(windowShown());
+    EXPECT_EQ(fileBytes(path("hspoints.dat")), kept);
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"hspoints.dat"});
+}
