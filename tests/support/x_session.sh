@@ -28,6 +28,7 @@ start_game_session() {
 
 end_game_session() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   stop_x
   wait 2>/dev/null
   [ -n "$data_home" ] && rm -rf "$data_home"
@@ -59,6 +60,25 @@ start_x() {
 
 stop_x() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+}
+
+# Exits 77 (skipped) when openbox, the window manager of the runs that need
+# one, is not installed.
+need_openbox() {
+  if ! command -v openbox >/dev/null 2>&1; then
+    echo "SKIPPED: openbox is not installed (scripts/setup.sh installs it)"
+    exit 77
+  fi
+}
+
+# Starts openbox on the session's screen (`wm_pid`) and waits until it
+# manages it; ending the session ends it too.
+wm_pid=
+start_openbox() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    fail "openbox did not start"
 }
 
 # Exits 77 (skipped) when a tool of the run is not installed.

@@ -15,19 +15,9 @@ game_dir=$1
 shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
-if ! command -v openbox >/dev/null 2>&1; then
-  echo "SKIPPED: openbox is not installed (scripts/setup.sh installs it)"
-  exit 77
-fi
+need_openbox
 
-wm_pid=
-cleanup() {
-  end_game_session
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  wait 2>/dev/null
-}
 start_game_session vindrel-front-windows-failure.png
-trap cleanup EXIT
 cd "$game_dir" || fail "no game folder $game_dir"
 
 # The outer rectangle of window $1 (FX, FY, FW, FH): its client area with the
@@ -162,9 +152,6 @@ where=bare
 run_game
 
 where=openbox
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-  fail "openbox did not start"
+start_openbox
 run_game
 echo "PASSED: the about box and the options dialog centred by their outer edge, the table in front after the damaged-table box, with and without a window manager"

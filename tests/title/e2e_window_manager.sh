@@ -12,24 +12,11 @@ game_dir=$1
 shots=$2
 source "$(dirname "$0")/../support/x_session.sh"
 need_x_tools
-if ! command -v openbox >/dev/null 2>&1; then
-  echo "SKIPPED: openbox is not installed (scripts/setup.sh installs it)"
-  exit 77
-fi
+need_openbox
 
-wm_pid=
-cleanup() {
-  end_game_session
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  wait 2>/dev/null
-}
 start_game_session vindrel-wm-e2e-failure.png
-trap cleanup EXIT
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-  fail "openbox did not start"
+start_openbox
 
 # The client corner of window $1 on the screen, as X and Y: under a window
 # manager xdotool's geometry gives the place inside the frame.
