@@ -665,7 +665,7 @@ def bonus_layout(n):
 # ----------------------------------------------------------------- the levels
 
 FAMILY_NOTES = {
-    "episode": "a twisting hedge maze, corridors and no open ground",
+    "episode": "the classic maze, winding corridors and two small squares",
     "madman": "long straights and a boulevard",
     "what_a": "city streets between blocks of many sizes, and a square",
     "target": "square rings round a bull's eye, joined by a few gates",
@@ -682,10 +682,10 @@ FAMILY_NOTES = {
 # draft the playing robot wins on a rising curve; the seed of a draft is
 # seed_of(level, base, attempt), which no other level can draw.
 SEED_BASE = {
-    "madman_1": 0, "what_a_1": 0, "target_1": 0, "fishbut4": 0, "episode2": 0,
-    "madman_2": 0, "target_2": 0, "what_a_2": 0, "fishbut2": 0, "episode3": 0,
-    "what_a_3": 0, "target_3": 0, "madman_3": 0, "fishbut3": 0, "episode4": 0,
-    "madman_4": 0, "target_4": 0, "what_a_4": 0, "madman_5": 0, "fishbut1": 0,
+    "madman_1": 2, "what_a_1": 2, "target_1": 1, "fishbut4": 4, "episode2": 20,
+    "madman_2": 13, "target_2": 3, "what_a_2": 5, "fishbut2": 6, "episode3": 4,
+    "what_a_3": 13, "target_3": 0, "madman_3": 11, "fishbut3": 25, "episode4": 6,
+    "madman_4": 26, "target_4": 1, "what_a_4": 4, "madman_5": 0, "fishbut1": 13,
 }
 
 # Kept as edited by hand: the first draft of level 1 with its dead ends opened
@@ -716,10 +716,8 @@ def seed_of(level, base, attempt):
 
 def regular_level(level, name, family, rng):
     d = (level - 1) / 24.0  # difficulty 0..1
-    if name == "episode1":  # the first draft's maze (kept by hand since)
-        edges = braid(rng, backtracker(rng, 0.5), keep_chance=0.0)
-    elif family == "episode":  # twisting corridors
-        edges = backtracker(rng, 0.25)
+    if family == "episode":  # the classic maze: winding corridors
+        edges = backtracker(rng, 0.5)
     elif family == "madman":  # long straights
         edges = backtracker(rng, 0.9)
     elif family == "what_a":  # city blocks of many sizes: loops small and large
@@ -737,11 +735,12 @@ def regular_level(level, name, family, rng):
         open_areas(rng, grid, 1, [(11, 3), (3, 11), (13, 3)])  # a boulevard
     elif family == "what_a":
         open_areas(rng, grid, 1, [(5, 5), (7, 3)])  # a city square
-    elif name == "episode1":
-        open_areas(rng, grid, 2, [(3, 3), (5, 3), (5, 5)])
-        # The first level opens with the road along the top row.
-        for c in range(15):
-            grid[0][c] = "."
+    elif family == "episode":
+        open_areas(rng, grid, 2, [(3, 3), (5, 3), (3, 5)])  # small squares
+        if name == "episode1":
+            # The first level opens with the road along the top row.
+            for c in range(15):
+                grid[0][c] = "."
     widen_edges(rng, grid, stretches=2 + int(3 * d))
     strip_loose_ends(grid)
     if grid_links(grid):
