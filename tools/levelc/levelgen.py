@@ -679,10 +679,10 @@ FAMILY_NOTES = {
 # 7 joined its top part to the rest through one cell), no two levels are
 # near copies, and each family keeps a look of its own (FAMILY_NOTES). The
 # level compiler must accept every draft. The number is the seed base of the
-# draft the playing robot wins on a rising curve; the seed of a draft is
+# draft that keeps both players' curves (tests/robot); the seed of a draft is
 # seed_of(level, base, attempt), which no other level can draw.
 SEED_BASE = {
-    "madman_1": 2, "what_a_1": 2, "target_1": 1, "fishbut4": 4, "episode2": 20,
+    "madman_1": 35, "what_a_1": 2, "target_1": 1, "fishbut4": 34, "episode2": 20,
     "madman_2": 13, "target_2": 3, "what_a_2": 5, "fishbut2": 6, "episode3": 4,
     "what_a_3": 13, "target_3": 0, "madman_3": 11, "fishbut3": 25, "episode4": 6,
     "madman_4": 26, "target_4": 1, "what_a_4": 4, "madman_5": 0, "fishbut1": 13,
