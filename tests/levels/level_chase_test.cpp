@@ -2,6 +2,7 @@
 // hunt: the rules on tracks with enemy cars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -161,4 +162,141 @@ TEST(Standstill, OnTheRingTheCarReachesThePlayerWhereverItStands) {
     ASSERT_FALSE(track.empty());
     EXPECT_LT(track.size(), static_cast<size_t>(kStandstillTicks));
     EXPECT_LE(std::abs(track.back().column - 19) + std::abs(track.back().row - 12), 1);
+}
+
+namespace {
+
+bool onLink(const std::vector<Link>& links, CellPos p) {
+    return std::any_of(links.begin(), links.end(),
+                       [&](const Link& l) { return l.near == p || l.far == p; });
+}
+
+// Two rings, the top one closed along row 10 and the bottom one along row 13,
+// joined by the cells (10,11) and (10,12).
+Rows twoRingsJoinedOnce() {
+    Rows rows = ringRows();
+    rows[10] = std::string(20, '.');
+    rows[11][0] = rows[11][19] = rows[12][0] = rows[12][19] = '#';
+    rows[13] = std::string(20, '.');
+    rows[11][10] = rows[12][10] = '.';
+    return rows;
+}
+
+}  // namespace
+
+TEST(Loops, TheRingHasEveryCellOnALoop) {
+    EXPECT_TRUE(singleLinks(levelOf(ringRows())).empty());
+    EXPECT_TRUE(problemsOf(levelOf(ringRows()), Rule::PassageOffLoop).empty());
+}
+
+TEST(Loops, ALoopClosedByOneCellPassesAndTheSameTrackWithItWalledFails) {
+    // A one-cell spur at (9,1) under the ring's top row is a link; (10,1)
+    // beside it closes a square with (9,0) and (10,0).
+    Rows rows = ringWithSpur(9, 1);
+    rows[1][10] = '.';
+    EXPECT_TRUE(problemsOf(levelOf(rows), Rule::PassageOffLoop).empty());
+    for (char closed : {'#', 'R', '%'}) {
+        rows[1][10] = closed;
+        const std::vector<Problem> found = problemsOf(levelOf(rows), Rule::PassageOffLoop);
+        ASSERT_EQ(found.size(), 1u) << closed;
+        EXPECT_EQ(found[0].cell, (CellPos{9, 1})) << closed;
+        EXPECT_NE(found[0].message.find("between (9,0) and (9,1)"), std::string::npos)
+            << found[0].message;
+    }
+}
+
+TEST(Loops, TwoPartsJoinedByOneLinkAreOneRunOfPassagesNamedWhereTheyCutMost) {
+    Rows rows = twoRingsJoinedOnce();
+    const std::vector<Link> links = singleLinks(levelOf(rows));
+    ASSERT_EQ(links.size(), 3u);  // (10,10)-(10,11)-(10,12)-(10,13)
+    for (const Link& l : links) {
+        EXPECT_EQ(l.near.column, 10);
+        EXPECT_EQ(l.far.column, 10);
+    }
+    const std::vector<Problem> found = problemsOf(levelOf(rows), Rule::PassageOffLoop);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].message.find("3 such passages in a row"), std::string::npos)
+        << found[0].message;
+    // A second way between the rings closes the loop; walling its one cell
+    // opens it again.
+    rows[11][4] = rows[12][4] = '.';
+    EXPECT_TRUE(singleLinks(levelOf(rows)).empty());
+    rows[12][4] = '#';
+    EXPECT_EQ(problemsOf(levelOf(rows), Rule::PassageOffLoop).size(), 2u);  // the link, the spur
+}
+
+TEST(Loops, ASkidPatchOrFlagIsTrackAndAWallOfRocksIsNot) {
+    Rows rows = twoRingsJoinedOnce();
+    rows[11][4] = 'K';
+    rows[12][4] = 'F';
+    EXPECT_TRUE(singleLinks(levelOf(rows)).empty());
+    rows[12][4] = 'R';
+    EXPECT_FALSE(singleLinks(levelOf(rows)).empty());
+}
+
+// The levels of the second round that let the cars shut the player off: the
+// compiler of that round passed them; every cell on a loop refuses each, and
+// for that reason alone.
+TEST(Loops, TheSecondRoundsTrapsAndShortDeadEndsAreRefused) {
+    const std::pair<const char*, CellPos> cases[] = {
+        {"episode2_round2.txt", {18, 7}},  // the top part's only way, 83 cells behind it
+        {"target_2_round2.txt", {6, 11}},  {"episode3_round2.txt", {6, 16}},
+        {"what_a_3_round2.txt", {17, 14}}, {"target_3_round2.txt", {6, 8}},
+        {"madman_4_round2.txt", {19, 20}}, {"what_a_4_round2.txt", {4, 13}},
+        {"fishbut1_round2.txt", {10, 22}},
+    };
+    for (const auto& [name, cell] : cases) {
+        const Level level = fixture(name);
+        EXPECT_TRUE(onLink(singleLinks(level), cell)) << name;
+        std::set<Rule> rules;
+        for (const Problem& p : checkLevel(level, true)) rules.insert(p.rule);
+        EXPECT_EQ(rules, std::set<Rule>{Rule::PassageOffLoop}) << name;
+    }
+    const std::vector<Link> links = singleLinks(fixture("episode2_round2.txt"));
+    EXPECT_TRUE(std::any_of(links.begin(), links.end(), [](const Link& l) {
+        return (l.near == CellPos{18, 7} || l.far == CellPos{18, 7}) && l.cutOff == 83;
+    }));
+}
+
+TEST(Loops, TheOldLevelSixteenHangsOnLongLinks) {
+    const Level level = fixture("madman_3_round2.txt");
+    std::set<Rule> rules;
+    for (const Problem& p : checkLevel(level, true)) rules.insert(p.rule);
+    EXPECT_EQ(rules, std::set<Rule>{Rule::PassageOffLoop});
+    EXPECT_GE(singleLinks(level).size(), 34u);
+}
+
+TEST(ChaseRules, EitherShareOverItsLimitKeepsTheCarsAtHome) {
+    struct Case {
+        double home, stuck;
+        bool refused;
+    };
+    for (const Case& c : {Case{0.25, 0.15, false}, Case{0.26, 0.0, true}, Case{0.0, 0.16, true},
+                          Case{0.20, 0.16, true}, Case{0.26, 0.15, true}, Case{0.0, 0.0, false}})
+        EXPECT_EQ(carsStayHome(c.home, c.stuck), c.refused) << c.home << " " << c.stuck;
+}
+
+TEST(Standstill, ACarShutWithinExactlyTheHomeDistanceNeverLeavesIt) {
+    // The player's ring holds rows 0..12; the cars start at (0,23) in a
+    // corridor of their own along row 23, `length` cells long: its far end
+    // lies length - 1 cells from their start.
+    for (const auto& [length, stuck] : {std::pair{kHomeCells + 1, true}, {kHomeCells + 2, false}}) {
+        Rows rows(kRows, std::string(20, '#'));
+        rows[0] = std::string(20, '.');
+        rows[12] = std::string(20, '.');
+        for (int r = 1; r < 12; ++r) rows[r][0] = rows[r][19] = '.';
+        rows[12][19] = 'F';
+        for (int c = 0; c < length; ++c) rows[23][c] = '.';
+        const Level level = levelOf(rows);
+        const std::vector<CellPos> track = chaseTrack(level, {19, 12}, kStandstillTicks);
+        int farthest = 0;
+        for (const CellPos& p : track) farthest = std::max(farthest, p.column);
+        EXPECT_EQ(farthest, length - 1) << "the car reaches the corridor's end";
+        const StandstillChase chase = standstillChase(level);
+        EXPECT_EQ(chase.stuckShare, stuck ? 1.0 : 0.0) << length;
+        if (stuck)
+            EXPECT_EQ(chase.homeShare, 1.0);
+        else
+            EXPECT_LT(chase.homeShare, 1.0);
+    }
 }

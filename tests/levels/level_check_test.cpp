@@ -156,7 +156,7 @@ std::vector<RuleCase> ruleCases() {
          [](Rows& r) { r[0][5] = 'R'; },
          nullptr,
          true,
-         {R::FlagInDeadEnd, R::DeadEndTooLong, R::DeadEndNearEnemyStart}},
+         {R::FlagInDeadEnd, R::DeadEndTooLong, R::DeadEndNearEnemyStart, R::PassageOffLoop}},
         {"NotDrawnBesideRoad",
          [](Rows& r) { r[1][5] = '~'; },
          nullptr,
@@ -245,4 +245,53 @@ TEST(LevelCheck, PreviewMarksBothStarts) {
                         "shortest flag round 9 s"),
               std::string::npos)
         << text;
+}
+
+namespace {
+
+// The ring with the first `flips` cells outside the pillar lattice, in row
+// order, turned from road to wall or back, and `pillars` pillar cells too.
+Level ringWithFlips(int flips, int pillars) {
+    Rows rows = ringRows();
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            int& left = (c % 2 == 1 && r % 2 == 1) ? pillars : flips;
+            if (left == 0) continue;
+            --left;
+            rows[r][c] = rows[r][c] == '#' ? '.' : '#';
+        }
+    return levelOf(rows);
+}
+
+}  // namespace
+
+TEST(Agreement, CountsTheCellsOutsideThePillarLatticeBothDrivableOrBothNot) {
+    const Level ring = levelOf(ringRows());
+    const Agreement self = trackAgreement(ring, ring);
+    EXPECT_EQ(self.cells, 360);
+    EXPECT_EQ(self.same, 360);
+    // A flag, a skid patch and road all drive; a rock and a wall do not.
+    Rows rows = ringRows();
+    rows[0][2] = 'K';
+    rows[0][4] = 'F';
+    rows[2][2] = 'R';
+    rows[3][3] = '.';  // a pillar cell: not counted
+    EXPECT_EQ(trackAgreement(ring, levelOf(rows)).same, 360);
+    rows[0][6] = 'R';
+    rows[2][3] = '.';
+    EXPECT_EQ(trackAgreement(ring, levelOf(rows)).same, 358);
+}
+
+TEST(Agreement, EightyPercentPassesAndEightyOneFails) {
+    const Level ring = levelOf(ringRows());
+    struct Case {
+        int flips;
+        bool tooAlike;
+    };
+    // 360 cells: 288 alike is 80%, 289 over it, 292 is 81%.
+    for (const Case& c : {Case{72, false}, Case{80, false}, Case{71, true}, Case{68, true}}) {
+        const Agreement a = trackAgreement(ring, ringWithFlips(c.flips, 60));
+        EXPECT_EQ(a.same, 360 - c.flips);
+        EXPECT_EQ(a.tooAlike(), c.tooAlike) << c.flips;
+    }
 }

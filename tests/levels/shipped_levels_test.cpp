@@ -121,3 +121,23 @@ TEST_P(ShippedLevel, MatchesItsSourceMap) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::ValuesIn(kShipped),
                          [](const auto& info) { return stem(info.param.fileName); });
+
+// No two levels of the game are one maze: each pair agrees on at most 80% of
+// the cells outside the pillar lattice (bonus levels too: each has a plan of
+// its own).
+TEST(ShippedSet, NoTwoLevelsAreNearCopies) {
+    std::vector<Level> levels;
+    for (const Shipped& s : kShipped) {
+        Level level;
+        std::string error;
+        ASSERT_TRUE(readLevelFile(std::string(VD_GAME_DIR) + "/" + s.fileName, level, error))
+            << error;
+        levels.push_back(level);
+    }
+    for (size_t i = 0; i < levels.size(); ++i)
+        for (size_t j = i + 1; j < levels.size(); ++j) {
+            const Agreement a = trackAgreement(levels[i], levels[j]);
+            EXPECT_FALSE(a.tooAlike()) << kShipped[i].fileName << " and " << kShipped[j].fileName
+                                       << " agree on " << a.same << " of " << a.cells << " cells";
+        }
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 
 #include "game/engine/enemy_cars.h"
 
@@ -123,6 +124,62 @@ std::vector<DeadEnd> deadEnds(const Level& level) {
             ends.push_back(std::move(end));
         }
     return ends;
+}
+
+std::vector<Link> singleLinks(const Level& level) {
+    // The track: what the player reaches from (0,0) and the cars from their
+    // start (on a good level the same cells).
+    std::vector<bool> open = playerRegion(level);
+    if (const std::optional<CellPos> start = enemyStartCell(level)) {
+        const std::vector<int> d = enemyDistances(level, *start);
+        for (int i = 0; i < kCellCount; ++i) open[i] = open[i] || d[i] >= 0;
+    }
+    // Tarjan's low-link walk, without recursion: a passage to a child whose
+    // subtree reaches no cell above its parent is a bridge.
+    std::vector<int> found(kCellCount, -1), low(kCellCount, 0), below(kCellCount, 1);
+    struct Frame {
+        int cell;
+        int parent;
+        int next;  // the next of the four directions to try
+    };
+    std::vector<Link> links;
+    int clock = 0;
+    for (int root = 0; root < kCellCount; ++root) {
+        if (!open[root] || found[root] >= 0) continue;
+        std::vector<std::pair<int, int>> pending;  // (parent, child) of each bridge
+        std::vector<Frame> stack{{root, -1, 0}};
+        found[root] = low[root] = clock++;
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if (f.next < 4) {
+                const int k = f.next++;
+                const int c = f.cell % kColumns + kDx[k], r = f.cell / kColumns + kDy[k];
+                if (!inside(c, r) || !open[indexOf(c, r)]) continue;
+                const int v = indexOf(c, r);
+                if (v == f.parent) continue;  // a grid has one passage between two cells
+                if (found[v] >= 0) {
+                    low[f.cell] = std::min(low[f.cell], found[v]);
+                    continue;
+                }
+                found[v] = low[v] = clock++;
+                const int parent = f.cell;
+                stack.push_back({v, parent, 0});
+                continue;
+            }
+            const int u = f.cell, p = f.parent;
+            stack.pop_back();
+            if (p < 0) continue;
+            low[p] = std::min(low[p], low[u]);
+            below[p] += below[u];
+            if (low[u] > found[p]) pending.push_back({p, u});
+        }
+        const int total = below[root];
+        for (const auto& [p, u] : pending)
+            links.push_back({{p % kColumns, p / kColumns},
+                             {u % kColumns, u / kColumns},
+                             std::min(below[u], total - below[u])});
+    }
+    return links;
 }
 
 std::vector<CellPos> chaseTrack(const Level& level, CellPos player, int ticks) {

@@ -22,6 +22,20 @@ struct DeadEnd {
 // Every dead end of the cells the car can drive to from (0,0).
 std::vector<DeadEnd> deadEnds(const Level& level);
 
+// A passage between two neighbouring cells of the track that lies on no loop
+// (a bridge of the track's graph): a car standing in it parts the track in
+// two, and a player on the far side cannot get past it.
+struct Link {
+    CellPos near;    // the side nearer (0,0) as the search went
+    CellPos far;     // the side it leads to
+    int cutOff = 0;  // cells on the smaller side once it is closed
+};
+
+// The links of every cell the player can drive to from (0,0) or the cars
+// from their start (rocks, walls and not-drawn cells closed), in the order
+// a depth-first walk from (0,0) closes them.
+std::vector<Link> singleLinks(const Level& level);
+
 // Cells, in whole cells, from `from` over cells an enemy car may enter; -1
 // where it cannot go.
 std::vector<int> enemyDistances(const Level& level, CellPos from);

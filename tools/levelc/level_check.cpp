@@ -67,6 +67,43 @@ bool knownType(int16_t t) {
            t == cell::kRock || t == cell::kSkid || t == cell::kNotDrawn;
 }
 
+// Every cell of the track on a loop: a link that parts the track when one
+// car stands in it lets the cars shut the player off (a one-cell link joined
+// the old level 7's top part to the rest). Links that share a cell form one
+// run; each run is reported once, at the link that cuts off the most.
+template <class Report>
+void checkLoops(const Level& level, Report&& report) {
+    const std::vector<Link> links = singleLinks(level);
+    std::vector<int> group(links.size());
+    for (size_t i = 0; i < links.size(); ++i) {
+        group[i] = static_cast<int>(i);
+        for (size_t j = 0; j < i; ++j) {
+            const Link &a = links[i], &b = links[j];
+            if (a.near == b.near || a.near == b.far || a.far == b.near || a.far == b.far) {
+                const int from = group[j], to = group[i];
+                for (int& g : group)
+                    if (g == from) g = to;
+            }
+        }
+    }
+    for (size_t i = 0; i < links.size(); ++i) {
+        if (group[i] != static_cast<int>(i)) continue;
+        int count = 0;
+        size_t worst = i;
+        for (size_t j = 0; j < links.size(); ++j)
+            if (group[j] == group[i]) {
+                ++count;
+                if (links[j].cutOff > links[worst].cutOff) worst = j;
+            }
+        const Link& l = links[worst];
+        std::string text = "the passage between " + at(l.near) + " and " + at(l.far) +
+                           " lies on no loop: a car there cuts " + std::to_string(l.cutOff) +
+                           " cells off the track";
+        if (count > 1) text += " (" + std::to_string(count) + " such passages in a row)";
+        report(Rule::PassageOffLoop, l.far, text);
+    }
+}
+
 // The dead ends and the cars' hunt, on a level whose cars can reach the
 // player's start.
 template <class Report>
@@ -97,8 +134,9 @@ void checkChase(const Level& level, CellPos enemyStart, Report&& report) {
                    "the dead end from " + at(end.mouth) + " opens " + std::to_string(d) +
                        " cells from the enemy start " + at(enemyStart));
     }
+    checkLoops(level, report);
     const StandstillChase chase = standstillChase(level);
-    if (chase.homeShare > kMaxHomeShare || chase.stuckShare > kMaxStuckShare) {
+    if (carsStayHome(chase.homeShare, chase.stuckShare)) {
         char text[200];
         std::snprintf(text, sizeof text,
                       "with the player standing elsewhere the cars stay near their start %.0f%% "
@@ -148,8 +186,26 @@ const char* ruleName(Rule rule) {
             return "DeadEndNearEnemyStart";
         case Rule::CarsStayHome:
             return "CarsStayHome";
+        case Rule::PassageOffLoop:
+            return "PassageOffLoop";
     }
     return "?";
+}
+
+bool carsStayHome(double homeShare, double stuckShare) {
+    return homeShare > kMaxHomeShare || stuckShare > kMaxStuckShare;
+}
+
+Agreement trackAgreement(const Level& a, const Level& b) {
+    Agreement result;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            if (c % 2 == 1 && r % 2 == 1) continue;
+            ++result.cells;
+            if (playerCanDrive(a.at(c, r).cellType) == playerCanDrive(b.at(c, r).cellType))
+                ++result.same;
+        }
+    return result;
 }
 
 bool playerCanDrive(int16_t t) {
@@ -333,7 +389,7 @@ std::string previewLevel(const Level& level) {
     const std::vector<DeadEnd> ends = deadEnds(level);
     for (const DeadEnd& e : ends) longest = std::max(longest, e.length);
     out += std::to_string(ends.size()) + " dead ends, the longest " + std::to_string(longest) +
-           " cells";
+           " cells, " + std::to_string(singleLinks(level).size()) + " passages on no loop";
     if (enemyStart) {
         const StandstillChase chase = standstillChase(level);
         char shares[160];

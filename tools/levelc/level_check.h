@@ -30,6 +30,7 @@ enum class Rule {
     DeadEndTooLong,         // a car that follows the player in shuts it there
     DeadEndNearEnemyStart,  // the cars stand in its way from the start
     CarsStayHome,           // the cars circle their start instead of hunting
+    PassageOffLoop,         // a car standing in it parts the track in two
 };
 
 const char* ruleName(Rule rule);
@@ -64,6 +65,24 @@ inline constexpr int kDeadEndClearance = 4;
 // for good from at most this share of the cells.
 inline constexpr double kMaxHomeShare = 0.25;
 inline constexpr double kMaxStuckShare = 0.15;
+// Two levels agree on a cell outside the pillar lattice (cells with both
+// coordinates odd, a wall in every maze) when both can be driven or neither.
+// Levels of the game agree on at most this share of those cells: beyond it
+// they read as one maze.
+inline constexpr int kMaxAgreementPercent = 80;
+
+// The cars-at-home verdict on the measured shares (level_chase.h's
+// standstillChase): true when either share passes its limit.
+bool carsStayHome(double homeShare, double stuckShare);
+
+// Cells outside the pillar lattice on which `a` and `b` agree, and how many
+// such cells there are.
+struct Agreement {
+    int same = 0;
+    int cells = 0;
+    bool tooAlike() const { return same * 100 > kMaxAgreementPercent * cells; }
+};
+Agreement trackAgreement(const Level& a, const Level& b);
 
 bool playerCanDrive(int16_t cellType);
 bool enemyCanEnter(int16_t cellType);

@@ -140,12 +140,11 @@ def city(rng, removals):
     return edges
 
 
-def ring_of(i, j):
-    return min(i, LW - 1 - i, j, LH - 1 - j)
-
-
-def rings(rng, gates, cuts):
-    """Concentric rings around a bull's eye, joined by a few gates."""
+def rings(rng, gates, cuts, centre):
+    """Square rings around a bull's eye at lattice cell `centre` (cut off
+    by the track's edge when it lies off the middle), joined by a few gates."""
+    def ring_of(i, j):
+        return max(abs(i - centre[0]), abs(j - centre[1]))
     edges = set()
     radial = {}
     for a, b in full_grid():
@@ -187,6 +186,73 @@ def braid(rng, edges, keep_chance):
         closed.sort(key=lambda n: degree(n))
         if closed:
             edges.add(edge(c, closed[0]))
+    return edges
+
+
+def lattice_bridges(edges):
+    """The lattice edges on no loop (Tarjan's low-link walk)."""
+    adj = {}
+    for a, b in edges:
+        adj.setdefault(a, []).append(b)
+        adj.setdefault(b, []).append(a)
+    return graph_bridges(adj, (0, 0))
+
+
+def graph_bridges(adj, root):
+    found, low, out = {}, {}, []
+    clock = 0
+    for start in [root] + sorted(adj):
+        if start in found or start not in adj:
+            continue
+        found[start] = low[start] = clock
+        clock += 1
+        stack = [(start, None, iter(adj[start]))]
+        while stack:
+            u, parent, it = stack[-1]
+            v = next(it, None)
+            if v is None:
+                stack.pop()
+                if parent is not None:
+                    low[parent] = min(low[parent], low[u])
+                    if low[u] > found[parent]:
+                        out.append((parent, u))
+                continue
+            if v == parent:
+                continue
+            if v in found:
+                low[u] = min(low[u], found[v])
+            else:
+                found[v] = low[v] = clock
+                clock += 1
+                stack.append((v, u, iter(adj[v])))
+    return out
+
+
+def close_links(rng, edges):
+    """Adds lattice edges until every edge lies on a loop: for each link, a
+    new edge between the two sides it parts."""
+    for _ in range(300):
+        links = lattice_bridges(edges)
+        if not links:
+            return edges
+        a, b = rng.choice(links)
+        adj = {}
+        for x, y in edges:
+            if edge(x, y) != edge(a, b):
+                adj.setdefault(x, []).append(y)
+                adj.setdefault(y, []).append(x)
+        side, todo = {a}, [a]
+        while todo:
+            c = todo.pop()
+            for n in adj.get(c, []):
+                if n not in side:
+                    side.add(n)
+                    todo.append(n)
+        across = [edge(c, n) for c in sorted(side) for n in neighbours(*c)
+                  if n not in side and edge(c, n) not in edges]
+        if not across:
+            return edges
+        edges.add(rng.choice(across))
     return edges
 
 
@@ -293,6 +359,29 @@ def dead_ends(grid):
 
 
 MAX_DEAD_END, DEAD_END_CLEARANCE = 2, 4
+
+
+def grid_links(grid):
+    """Passages of the drivable track on no loop (the compiler's
+    PassageOffLoop rule)."""
+    region = flood(grid, (0, 0), DRIVABLE)
+    e = enemy_start(grid)
+    if e is not None:
+        region |= flood(grid, e, ENEMY_OPEN)
+    adj = {p: [n for n in grid_neighbours(*p) if n in region] for p in region}
+    return graph_bridges(adj, (0, 0))
+
+
+def strip_loose_ends(grid):
+    """Walls up road cells with one way in, one at a time, until none is left
+    (the start cell stays)."""
+    changed = True
+    while changed:
+        changed = False
+        for c, r in cells_of(grid, ".:K"):
+            if (c, r) != (0, 0) and road_degree(grid, c, r) <= 1:
+                grid[r][c] = "#"
+                changed = True
 
 
 def dead_ends_fair(grid):
@@ -427,7 +516,8 @@ def place_rocks(rng, grid, count, has_enemies):
         old = grid[r][c]
         grid[r][c] = "R"
         ok = (len(flood(grid, (0, 0), DRIVABLE)) == before - 1 and enemy_start(grid) is not None
-              and valid(grid, has_enemies) and (not has_enemies or dead_ends_fair(grid)))
+              and valid(grid, has_enemies)
+              and (not has_enemies or (dead_ends_fair(grid) and not grid_links(grid))))
         # Not right in front of the start, and never two rocks side by side.
         if ok and any(grid[b][a] == "R" for a, b in grid_neighbours(c, r)):
             ok = False
@@ -447,6 +537,21 @@ def open_areas(rng, grid, count, sizes):
         for r in range(r0, r0 + h):
             for c in range(c0, c0 + w):
                 grid[r][c] = "."
+
+
+def lakes(rng, grid, sizes):
+    """Lakes: rectangles of open water (wall) inside a shore road, the maze
+    running into the shore from every side. Sizes in lattice steps."""
+    for w, h in sizes:
+        i0 = rng.randrange(0, LW - w)
+        j0 = rng.randrange(0, LH - 1 - h)
+        c0, r0, c1, r1 = 2 * i0, 2 * j0, 2 * (i0 + w), 2 * (j0 + h)
+        if c0 == 0 and r0 == 0:
+            continue
+        for r in range(r0, r1 + 1):
+            for c in range(c0, c1 + 1):
+                shore = r in (r0, r1) or c in (c0, c1)
+                grid[r][c] = "." if shore else "%"
 
 
 def place_skids(rng, grid, count):
@@ -492,7 +597,7 @@ def decorate(rng, grid, family, markings):
     for r in range(ROWS):
         for c in range(COLS):
             if grid[r][c] != "#":
-                continue
+                continue  # lakes are water already
             closed = all(grid[b][a] in "#%&~" for a, b in grid_neighbours(c, r))
             if c == 19 or r == 23:
                 grid[r][c] = "&"
@@ -548,41 +653,39 @@ def bonus_layout(n):
             block(c0, r0, 4, 2, False)
             block(COLS - c0 - 4, r0 + 1, 4, 2, False)
         block(8, 10, 4, 4, True)
-    else:  # a grid of hollow blocks: a city at night
-        for r0 in (2, 8, 14):
-            for c0 in (2, 8, 14):
-                block(c0, r0, 4, 4, (r0 + c0) % 4 == 0)
-        block(6, 19, 8, 3, False)
+    else:  # a pinwheel of four hollow arms round a pillar
+        block(3, 3, 9, 4, True)
+        block(13, 3, 4, 9, True)
+        block(8, 17, 9, 4, True)
+        block(3, 12, 4, 9, True)
+        block(9, 10, 2, 3, False)
     return grid
 
 
 # ----------------------------------------------------------------- the levels
 
 FAMILY_NOTES = {
-    "episode": "classic maze with loops",
-    "madman": "long twisting corridors",
-    "what_a": "city streets between blocks",
-    "target": "rings around a bull's eye",
-    "fishbut": "many short branches among the water",
+    "episode": "the classic maze, winding corridors and two small squares",
+    "madman": "long straights and a boulevard",
+    "what_a": "city streets between blocks of many sizes, and a square",
+    "target": "square rings round a bull's eye, joined by a few gates",
+    "fishbut": "lakes ringed by a shore road, the maze between them",
     "bonus": "open arena",
 }
 
 
-# The chase levels, second draft. The first kept flags at the end of long
-# dead ends that the cars could patrol (so a flag could not be taken), let a
-# car shut the player in a dead end, and left the cars circling their start
-# on some tracks. Every chase level now has loops only, with dead ends of at
-# most two cells and none near the enemy start or holding a flag, and the
-# level compiler must accept it (it also checks that the cars leave their
-# start whatever cell the player stands on). The number is the seed base of
-# the draft the playing robot wins on a rising curve.
+# The chase levels, third draft. Every cell of the track lies on a loop (a
+# car standing anywhere cannot cut the player off: the second draft of level
+# 7 joined its top part to the rest through one cell), no two levels are
+# near copies, and each family keeps a look of its own (FAMILY_NOTES). The
+# level compiler must accept every draft. The number is the seed base of the
+# draft that keeps both players' curves (tests/robot); the seed of a draft is
+# seed_of(level, base, attempt), which no other level can draw.
 SEED_BASE = {
-    "madman_1": 0, "what_a_1": 3000, "target_1": 0,
-    "fishbut4": 21000, "episode2": 21000, "madman_2": 18000, "target_2": 15000,
-    "what_a_2": 12000, "fishbut2": 15000, "episode3": 57000, "what_a_3": 15000,
-    "target_3": 0, "madman_3": 9000, "fishbut3": 21000, "episode4": 15000,
-    "madman_4": 0, "target_4": 6000, "what_a_4": 6000, "madman_5": 24000,
-    "fishbut1": 3000,
+    "madman_1": 35, "what_a_1": 2, "target_1": 1, "fishbut4": 34, "episode2": 20,
+    "madman_2": 13, "target_2": 3, "what_a_2": 5, "fishbut2": 6, "episode3": 4,
+    "what_a_3": 13, "target_3": 0, "madman_3": 11, "fishbut3": 25, "episode4": 6,
+    "madman_4": 26, "target_4": 1, "what_a_4": 4, "madman_5": 0, "fishbut1": 13,
 }
 
 # Kept as edited by hand: the first draft of level 1 with its dead ends opened
@@ -590,36 +693,58 @@ SEED_BASE = {
 # it only when asked for by name (--only).
 BY_HAND = {"episode1"}
 
-# Shapes by family: the maze, then open areas cleared in it (count, sizes).
-SHAPES = {
-    "episode": ((2, [(3, 3), (5, 3), (5, 5)]),),  # small squares
-    "madman": ((1, [(11, 3), (3, 11)]),),  # a long open boulevard
-    "what_a": ((1, [(5, 5), (7, 3)]),),  # a city square
-    "target": ((1, [(5, 5)]),),  # a plaza
-    "fishbut": ((3, [(3, 3), (5, 3), (3, 5), (7, 5)]),),  # lakes of open water
-}
+# The bull's eye of each ring level, in lattice cells (10 x 12): off the
+# middle the rings run into the track's edge, so no two ring levels share
+# their plan.
+TARGET_CENTRES = {"target_1": (4, 5), "target_2": (1, 10), "target_3": (8, 2),
+                  "target_4": (6, 8)}
+
+# Seeds: level, seed base and attempt each have a field of their own, so two
+# levels can never draw the same seed (the second draft seeded with
+# level * 1000 + attempt + base, and 5 * 1000 + 21000 = 11 * 1000 + 15000
+# drew levels 5 and 11 as one maze).
+SEED_FIELD = 10_000
+
+
+def seed_of(level, base, attempt):
+    assert 0 <= base < SEED_FIELD and 0 <= attempt < SEED_FIELD, (base, attempt)
+    assert 1 <= level <= len(LEVELS), level
+    seed = (level * SEED_FIELD + base) * SEED_FIELD + attempt
+    assert seed // (SEED_FIELD * SEED_FIELD) == level
+    return seed
 
 
 def regular_level(level, name, family, rng):
     d = (level - 1) / 24.0  # difficulty 0..1
-    if family == "episode":  # classic maze, loops everywhere
-        edges = braid(rng, backtracker(rng, 0.5), keep_chance=0.0)
-    elif family == "madman":  # long straights and long loops
-        edges = braid(rng, backtracker(rng, 0.85), keep_chance=0.0)
+    if family == "episode":  # the classic maze: winding corridors
+        edges = backtracker(rng, 0.5)
+    elif family == "madman":  # long straights
+        edges = backtracker(rng, 0.9)
     elif family == "what_a":  # city blocks of many sizes: loops small and large
-        edges = braid(rng, city(rng, removals=int(40 + 30 * d)), keep_chance=0.0)
+        edges = city(rng, removals=int(60 + 25 * d))
     elif family == "target":  # rings around a bull's eye
-        edges = braid(rng, rings(rng, gates=6, cuts=int(2 + 3 * d)), keep_chance=0.0)
-    else:  # many short branches around open water
-        edges = braid(rng, prim(rng), keep_chance=0.0)
+        edges = rings(rng, gates=rng.choice((2, 3, 4)), cuts=int(2 + 3 * d),
+                      centre=TARGET_CENTRES[name])
+    else:  # short branches between the lakes
+        edges = prim(rng)
+    edges = close_links(rng, braid(rng, edges, keep_chance=0.0))
     grid = carve(edges)
-    count, sizes = SHAPES[family][0]
-    open_areas(rng, grid, count, sizes)
-    if name == "episode1":
-        # The first level opens with the road along the top row.
-        for c in range(15):
-            grid[0][c] = "."
+    if family == "fishbut":
+        lakes(rng, grid, rng.sample([(2, 2), (3, 2), (2, 3), (3, 3), (4, 2), (2, 4)], 3))
+    elif family == "madman":
+        open_areas(rng, grid, 1, [(11, 3), (3, 11), (13, 3)])  # a boulevard
+    elif family == "what_a":
+        open_areas(rng, grid, 1, [(5, 5), (7, 3)])  # a city square
+    elif family == "episode":
+        open_areas(rng, grid, 2, [(3, 3), (5, 3), (3, 5)])  # small squares
+        if name == "episode1":
+            # The first level opens with the road along the top row.
+            for c in range(15):
+                grid[0][c] = "."
     widen_edges(rng, grid, stretches=2 + int(3 * d))
+    strip_loose_ends(grid)
+    if grid_links(grid):
+        return None
     place_rocks(rng, grid, count=1 + int(round(8 * d)), has_enemies=True)
     flags = 8 + int(round(3 * d))
     place_flags(rng, grid, flags, dead_end_weight=None, has_special=True)
@@ -641,7 +766,7 @@ def fuel_window(level, has_enemies):
     # Bonus levels are open and quick.
     if not has_enemies:
         return 15, 50
-    return 18 + level * 0.9, 34 + level * 1.1
+    return 20 + level * 0.5, 28 + level * 0.9
 
 
 def compiler_accepts(grid, family, levelc):
@@ -656,17 +781,37 @@ def compiler_accepts(grid, family, levelc):
         return done.returncode == 0
 
 
-def make(level, name, family, seed_base, levelc):
+def agreement(a, b):
+    """Share of the cells outside the pillar lattice on which two maps agree
+    (both drivable or neither), as the compiler's test of the set counts it."""
+    same = cells = 0
+    for r in range(ROWS):
+        for c in range(COLS):
+            if c % 2 == 1 and r % 2 == 1:
+                continue
+            cells += 1
+            same += (a[r][c] in DRIVABLE) == (b[r][c] in DRIVABLE)
+    return same / cells
+
+
+MAX_AGREEMENT = 0.80
+
+
+def make(level, name, family, seed_base, levelc, others):
     has_enemies = family != "bonus"
     for attempt in range(2000):
-        rng = random.Random(level * 1000 + attempt + (seed_base or 0))
+        rng = random.Random(seed_of(level, seed_base or 0, attempt))
         if has_enemies:
             grid = regular_level(level, name, family, rng)
+            if grid is None:
+                continue
         else:
             grid = bonus_level(level // 6, rng)
         if not valid(grid, has_enemies):
             continue
-        if has_enemies and not dead_ends_fair(grid):
+        if has_enemies and (not dead_ends_fair(grid) or grid_links(grid)):
+            continue
+        if any(agreement(grid, o) > MAX_AGREEMENT for o in others):
             continue
         ms = flag_round_ms(grid)
         lo, hi = fuel_window(level, has_enemies)
@@ -674,16 +819,47 @@ def make(level, name, family, seed_base, levelc):
             continue
         if all(c < 10 and r < 8 for c, r in cells_of(grid, "FS")):
             continue
-        if has_enemies and not compiler_accepts(grid, family, levelc):
+        if not compiler_accepts(grid, family, levelc):
             continue
         return grid, ms, attempt
     raise SystemExit(f"{name}: no layout within the limits")
 
 
+def read_map(path):
+    with open(path) as f:
+        rows = [line.rstrip("\n") for line in f
+                if not line.startswith(";") and not line.startswith("theme:")]
+    return [list(r) for r in rows if len(r) == COLS][:ROWS]
+
+
+def check_seeds():
+    """No two levels can draw one seed, whatever their bases and attempts."""
+    for level, name, _ in LEVELS:
+        for base in (0, 1, SEED_FIELD - 1):
+            for attempt in (0, 1, SEED_FIELD - 1):
+                seed = seed_of(level, base, attempt)
+                assert seed // (SEED_FIELD * SEED_FIELD) == level, name
+    lo = [seed_of(level, 0, 0) for level, _, _ in LEVELS]
+    hi = [seed_of(level, SEED_FIELD - 1, SEED_FIELD - 1) for level, _, _ in LEVELS]
+    for k in range(1, len(LEVELS)):
+        assert hi[k - 1] < lo[k], LEVELS[k][1]
+    for bad in ((0, SEED_FIELD), (SEED_FIELD, 0), (-1, 0)):
+        try:
+            seed_of(5, *bad)
+        except AssertionError:
+            continue
+        raise AssertionError(f"seed_of accepted base and attempt {bad}")
+    print("seeds: every level draws from a range of its own")
+
+
 def main():
     # levelgen.py [OUT_DIR] [--only NAME --seed-base N]: the second form
     # drafts one level with the redrafting rules, to try a seed base.
+    # levelgen.py --check-seeds: the seeds of no two levels can meet.
     args = sys.argv[1:]
+    if "--check-seeds" in args:
+        check_seeds()
+        return
     only = seed_override = None
     if "--only" in args:
         k = args.index("--only")
@@ -700,15 +876,24 @@ def main():
         del args[k:k + 2]
     out_dir = args[0] if args else "assets/levels"
     os.makedirs(out_dir, exist_ok=True)
+    # Near copies are refused against the levels kept by hand and those drawn
+    # before in this run (with --only: every other level in the folder).
+    drawn = [read_map(os.path.join(out_dir, n + ".txt")) for _, n, _ in LEVELS
+             if n in BY_HAND and n != only and os.path.exists(os.path.join(out_dir, n + ".txt"))]
     for level, name, family in LEVELS:
         if only is not None and name != only:
             continue
         if only is None and name in BY_HAND:
             continue
+        others = drawn
+        if only is not None:
+            others = [read_map(os.path.join(out_dir, n + ".txt")) for _, n, _ in LEVELS
+                      if n != name and os.path.exists(os.path.join(out_dir, n + ".txt"))]
         seed_base = seed_override if seed_override is not None else SEED_BASE.get(name)
-        grid, ms, attempt = make(level, name, family, seed_base, levelc)
+        grid, ms, attempt = make(level, name, family, seed_base, levelc, others)
+        drawn.append(grid)
         e = enemy_start(grid)
-        note = FAMILY_NOTES[family] + (", loops only" if family != "bonus" else "")
+        note = FAMILY_NOTES[family] + (", every cell on a loop" if family != "bonus" else "")
         lines = [
             f"; Level {level}: {note}.",
             f"; Shortest round of the flags about {ms // 1000} s of fuel; "
