@@ -906,7 +906,8 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, KillTest,
 TEST_F(CheckHighScoreTest, WithoutADataFolderNothingIsReadOrWrittenInTheCurrentFolder) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(folder);
-    writeBytes(path("hspoints.dat"), tableBytes(tableOf({900, 800, 600, 500, 400, 300, 200, 100, 50, 10})));
+    writeBytes(path("hspoints.dat"),
+               tableBytes(tableOf({900, 800, 600, 500, 400, 300, 200, 100, 50, 10})));
     const auto kept = fileBytes(path("hspoints.dat"));
     DataFolder.clear();
 
