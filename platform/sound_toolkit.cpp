@@ -25,6 +25,9 @@ namespace {
 constexpr int kMixRate = 44100;
 constexpr int kMixChannels = 2;
 constexpr int kMixChunkSamples = 1024;
+// The detection's trial device only has to open: closing it waits out the
+// periods its audio thread is in, so a short period keeps the wait short.
+constexpr int kDetectionChunkSamples = 256;
 constexpr uint32_t kDwdHeaderBytes = 16;
 constexpr uint16_t kDwdVersion = 1;
 constexpr size_t kMostEffects = 64;
@@ -206,7 +209,7 @@ int16_t dws_DetectHardWare(DetectRecord& detect) {
     want.freq = kMixRate;
     want.format = AUDIO_S16LSB;
     want.channels = kMixChannels;
-    want.samples = kMixChunkSamples;
+    want.samples = kDetectionChunkSamples;
     SDL_AudioSpec have{};
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device != 0) {
