@@ -25,7 +25,7 @@ std::vector<std::string> curveFaults(const std::vector<CurvePoint>& curve) {
         const double floor = curve[i - 1].difficulty * (1.0 - kMaxDifficultyFall);
         if (curve[i].difficulty < floor - kSlack) {
             char buf[32];
-            std::snprintf(buf, sizeof buf, "%.0f%%",
+            std::snprintf(buf, sizeof buf, "%.1f%%",
                           100.0 * (1.0 - curve[i].difficulty / curve[i - 1].difficulty));
             faults.push_back(describe(curve[i]) + " is " + buf + " easier than " +
                              describe(curve[i - 1]));
