@@ -62,6 +62,15 @@ stop_x() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
 }
 
+# The client corner of window $1 on the screen, as X and Y: under a window
+# manager xdotool's geometry gives the place inside the frame.
+corner() {
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+  Y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+}
+
 # Exits 77 (skipped) when openbox, the window manager of the runs that need
 # one, is not installed.
 need_openbox() {

@@ -39,15 +39,6 @@ frame_of() {
   FX=$((cx - l)); FY=$((cy - t)); FW=$((w + l + r)); FH=$((h + t + b))
 }
 
-# The client corner of window $1 on the screen, as X and Y (under a window
-# manager xdotool's geometry gives the place inside the frame).
-corner() {
-  local info
-  info=$(xwininfo -id "$1")
-  X=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-  Y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-}
-
 # The placement rule on a 1024 x 768 screen: (screen - size) / 2 in whole
 # twips (15 to a pixel), for the outer size.
 centred() {

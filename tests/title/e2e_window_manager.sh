@@ -18,15 +18,6 @@ start_game_session vindrel-wm-e2e-failure.png
 
 start_openbox
 
-# The client corner of window $1 on the screen, as X and Y: under a window
-# manager xdotool's geometry gives the place inside the frame.
-corner() {
-  local info
-  info=$(xwininfo -id "$1")
-  X=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-  Y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-}
-
 # True while the window $1 is mapped and not iconified.
 mapped() {
   xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
