@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -189,20 +190,7 @@ ReadResult readFileBounded(const std::string& path, size_t most) {
 }
 
 std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
-    ReadStatus why;
-    FdCloser file;
-    file.fd = openRegularForReading(path, why);
-    if (file.fd < 0) return std::nullopt;
-    std::vector<uint8_t> data;
-    uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        data.insert(data.end(), buffer, buffer + n);
-    }
-    return data;
+    return readFileHead(path, std::numeric_limits<size_t>::max());
 }
 
 std::optional<std::vector<uint8_t>> readFileHead(const std::string& path, size_t most) {
