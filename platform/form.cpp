@@ -91,15 +91,15 @@ void Form::setNoCaption() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
 }
 
-void Form::centre() {
-    placeCentred();
+QMargins Form::frameMargins() const {
+    const QRect outer = frameGeometry(), inner = geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
-void Form::placeCentred() {
+void Form::centre() {
     const QRect outer = frameGeometry();
-    centredFrame_ =
-        QMargins(geometry().left() - outer.left(), geometry().top() - outer.top(),
-                 outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
+    centredFrame_ = frameMargins();
     left_ = centredTwips(screenWidthTwips(), outer.width() * kTwipsPerPixel);
     top_ = centredTwips(screenHeightTwips(), outer.height() * kTwipsPerPixel);
     placeOuter();
@@ -134,11 +134,7 @@ bool Form::event(QEvent* e) {
     if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && centred_ && isWindow()) {
         // The window manager's frame arrives after mapping: centre again on
         // the outer size once it is known.
-        const QRect outer = frameGeometry();
-        const QMargins frame(geometry().left() - outer.left(), geometry().top() - outer.top(),
-                             outer.right() - geometry().right(),
-                             outer.bottom() - geometry().bottom());
-        if (frame != centredFrame_) placeCentred();
+        if (frameMargins() != centredFrame_) centre();
     }
     return done;
 }

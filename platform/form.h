@@ -112,8 +112,8 @@ private:
 
     // Moves the outer edge to left_, top_.
     void placeOuter();
-    // Centres on the outer size with the frame as now known.
-    void placeCentred();
+    // The frame around the client area as now known (none before mapping).
+    QMargins frameMargins() const;
 
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool centred_ = false;   // placed by centre() and not moved since

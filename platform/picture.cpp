@@ -380,7 +380,8 @@ void PictureBox::paintEvent(QPaintEvent* e) {
     const int w = QWidget::width(), h = QWidget::height();
     const QRect inside(borderWidth(), borderWidth(), Surface::width(), Surface::height());
     // A frame repaints the pixels only; the border when it was exposed.
-    if (border_ >= 1 && !inside.contains(e->rect())) {
+    const bool borderExposed = !inside.contains(e->rect());
+    if (border_ >= 1 && borderExposed) {
         // A sunken 3-D border: dark above and left, light below and right.
         p.setPen(QColor(128, 128, 128));
         p.drawLine(0, 0, w - 2, 0);
@@ -389,7 +390,7 @@ void PictureBox::paintEvent(QPaintEvent* e) {
         p.drawLine(0, h - 1, w - 1, h - 1);
         p.drawLine(w - 1, 0, w - 1, h - 1);
     }
-    if (border_ >= 2 && !inside.contains(e->rect())) {
+    if (border_ >= 2 && borderExposed) {
         p.setPen(QColor(0, 0, 0));
         p.drawLine(1, 1, w - 3, 1);
         p.drawLine(1, 1, 1, h - 3);
