@@ -60,6 +60,23 @@ protected:
         return QRect(0, (n - 1) * h, 451, h);
     }
     int column(int n) const { return (n - 1) * High_Score_Form::instance().columnWidth(); }
+    // The bare window with row 1 of the table as the old Print would have
+    // put it, glyph for glyph.
+    QImage firstRowAsPrinted(const QString& name, const QString& points, const QString& level,
+                             const QString& stage) const {
+        High_Score_Form& f = High_Score_Form::instance();
+        QImage expected = bare();
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(f.font());
+        p.setPen(QColor(kYellow));
+        const int base = line(8).top() + QFontMetrics(f.font()).ascent();
+        p.drawText(25, base, QStringLiteral(" 1. ") + name);
+        p.drawText(column(40), base, points);
+        p.drawText(column(50), base, level);
+        p.drawText(column(63), base, stage);
+        return expected;
+    }
 };
 
 TEST_F(HighScoreWindowTest, StandsFixedWithoutCaptionWhereItWasPlaced) {
@@ -125,19 +142,8 @@ TEST_F(HighScoreWindowTest, RowsAreYellowFromXTwentyFiveWithTheirColumns) {
     // Nothing below the tenth row, down to the OK button at y 232.
     EXPECT_EQ(ink(img, QRect(0, line(18).top(), 451, 232 - line(18).top())), 0) << "ten rows only";
     // Row 1 as the old Print would have put it, glyph for glyph.
-    High_Score_Form& f = High_Score_Form::instance();
-    QImage expected = bare();
-    {
-        QPainter p(&expected);
-        p.setRenderHint(QPainter::TextAntialiasing, false);
-        p.setFont(f.font());
-        p.setPen(QColor(kYellow));
-        const int base = line(8).top() + fm.ascent();
-        p.drawText(25, base, QStringLiteral(" 1. ALPHA"));
-        p.drawText(column(40), base, QStringLiteral("12345"));
-        p.drawText(column(50), base, QStringLiteral("25"));
-        p.drawText(column(63), base, QStringLiteral("3"));
-    }
+    const QImage expected = firstRowAsPrinted(QStringLiteral("ALPHA"), QStringLiteral("12345"),
+                                              QStringLiteral("25"), QStringLiteral("3"));
     EXPECT_EQ(img.copy(line(8)), expected.copy(line(8)));
 }
 
@@ -159,20 +165,9 @@ TEST_F(HighScoreWindowTest, NameWithCaronAndEuroIsStoredAsOneByteEachAndShownAga
     const QImage again = shown();
     EXPECT_TRUE(messages.empty()) << "the table was put aside";
     EXPECT_EQ(again, img);
-    High_Score_Form& f = High_Score_Form::instance();
-    const QFontMetrics fm(f.font());
-    QImage expected = bare();
-    {
-        QPainter p(&expected);
-        p.setRenderHint(QPainter::TextAntialiasing, false);
-        p.setFont(f.font());
-        p.setPen(QColor(kYellow));
-        const int base = line(8).top() + fm.ascent();
-        p.drawText(25, base, QStringLiteral(" 1. \u0160\u20AC"));  // Š€
-        p.drawText(column(40), base, QStringLiteral("4321"));
-        p.drawText(column(50), base, QStringLiteral("6"));
-        p.drawText(column(63), base, QStringLiteral("2"));
-    }
+    const QImage expected =
+        firstRowAsPrinted(QStringLiteral("\u0160\u20AC"),  // Š€
+                          QStringLiteral("4321"), QStringLiteral("6"), QStringLiteral("2"));
     EXPECT_EQ(img.copy(line(8)), expected.copy(line(8)));
 }
 

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -38,20 +39,26 @@ unsigned long long caughtSignals(qint64 pid) {
     return 0;
 }
 
+// Starts a built program headless from its own folder, with a data home of
+// its own (`data`).
+void startProgram(QProcess& program, const QString& path, const QTemporaryDir& data) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(QFileInfo(path).absolutePath());
+    program.start(path, {});
+}
+
 class EndOfSession : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(EndOfSession, ClosesTheProgramAsItsCloseBoxDoes) {
     const SignalCase& c = GetParam();
     QTemporaryDir data;
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
-    program.setProcessEnvironment(env);
     const QString path = QStringLiteral(VD_DISC_DIR "/") + QLatin1String(c.program);
-    program.setWorkingDirectory(QFileInfo(path).absolutePath());
-    program.start(path, {});
+    startProgram(program, path, data);
     ASSERT_TRUE(program.waitForStarted(20000)) << path.toStdString();
 
     // Up once it handles all three signals itself; a busy machine may take a
@@ -113,13 +120,7 @@ TEST(EndOfSessionWithPipes, TheGameGetsThroughItsStartUpAndEndsOnSigterm) {
 
     QTemporaryDir data;
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(QString::fromStdString(folder.string()));
-    program.start(QString::fromStdString((folder / "vindrel").string()), {});
+    startProgram(program, QString::fromStdString((folder / "vindrel").string()), data);
     ASSERT_TRUE(program.waitForStarted(20000));
 
     // The key settings are read last in the start-up, which creates them:
