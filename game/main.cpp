@@ -9,10 +9,16 @@
 #include "game/frontend/cheat_code_form.h"
 #include "game/frontend/high_score_hooks.h"
 #include "game/frontend/intro_form.h"
+#include "platform/font_database.h"
 #include "platform/signals.h"
+#include "platform/sound_toolkit.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::readFontDatabaseAhead();
+    // The sound libraries opened, the device and the joysticks probed while
+    // the title window is built: its load is their first user.
+    platform::startSoundAhead();
     platform::closeOnTerminationSignals();
     using namespace vindrel;
     installControlsHooks();

@@ -1,10 +1,11 @@
 #include "platform/joystick.h"
 
-#include <SDL.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "platform/sound_libraries.h"
 
 namespace platform {
 
@@ -28,14 +29,13 @@ bool startSubsystem() {
     Sdl& s = sdl();
     if (s.tried) return s.ready;
     s.tried = true;
-    // Qt owns the windows and the process's signals: SDL must read the stick
-    // while a Qt window has the focus, and leave SIGINT and SIGTERM alone.
-    SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_OVERRIDE);
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    s.ready = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    // SDL comes told to read the stick while a Qt window has the focus and
+    // to leave SIGINT and SIGTERM alone.
+    const SoundLibraries& libs = soundLibraries();
+    s.ready = libs.sdl && libs.SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
     // Nobody reads SDL's event queue: the state is read straight from the
     // joystick after each pump, so no events pile up.
-    if (s.ready) SDL_JoystickEventState(SDL_IGNORE);
+    if (s.ready) soundLibraries().SDL_JoystickEventState(SDL_IGNORE);
     return s.ready;
 }
 
@@ -43,20 +43,20 @@ bool startSubsystem() {
 SDL_Joystick* currentStick() {
     if (!startSubsystem()) return nullptr;
     Sdl& s = sdl();
-    SDL_JoystickUpdate();
-    if (s.stick && !SDL_JoystickGetAttached(s.stick)) {
-        SDL_JoystickClose(s.stick);
+    soundLibraries().SDL_JoystickUpdate();
+    if (s.stick && !soundLibraries().SDL_JoystickGetAttached(s.stick)) {
+        soundLibraries().SDL_JoystickClose(s.stick);
         s.stick = nullptr;
     }
-    if (!s.stick && SDL_NumJoysticks() > 0) {
-        s.stick = SDL_JoystickOpen(0);
-        if (s.stick) SDL_JoystickUpdate();
+    if (!s.stick && soundLibraries().SDL_NumJoysticks() > 0) {
+        s.stick = soundLibraries().SDL_JoystickOpen(0);
+        if (s.stick) soundLibraries().SDL_JoystickUpdate();
     }
     return s.stick;
 }
 
 uint32_t position(SDL_Joystick* js, int axis) {
-    return static_cast<uint32_t>(SDL_JoystickGetAxis(js, axis) + 32768);
+    return static_cast<uint32_t>(soundLibraries().SDL_JoystickGetAxis(js, axis) + 32768);
 }
 
 }  // namespace
@@ -65,14 +65,14 @@ uint32_t joyGetPos(uint32_t joyId, JOYINFO* info) {
     if (joyId != 0 || !info) return JOYERR_PARMS;
     if (!startSubsystem()) return MMSYSERR_NODRIVER;
     SDL_Joystick* js = currentStick();
-    if (!js || SDL_JoystickNumAxes(js) < 2) return JOYERR_UNPLUGGED;
+    if (!js || soundLibraries().SDL_JoystickNumAxes(js) < 2) return JOYERR_UNPLUGGED;
     JOYINFO out;
     out.wXpos = position(js, 0);
     out.wYpos = position(js, 1);
-    out.wZpos = SDL_JoystickNumAxes(js) > 2 ? position(js, 2) : 0;
-    const int buttons = std::min(SDL_JoystickNumButtons(js), kInfoButtons);
+    out.wZpos = soundLibraries().SDL_JoystickNumAxes(js) > 2 ? position(js, 2) : 0;
+    const int buttons = std::min(soundLibraries().SDL_JoystickNumButtons(js), kInfoButtons);
     for (int b = 0; b < buttons; ++b)
-        if (SDL_JoystickGetButton(js, b)) out.wButtons |= 1u << b;
+        if (soundLibraries().SDL_JoystickGetButton(js, b)) out.wButtons |= 1u << b;
     *info = out;
     return JOYERR_NOERROR;
 }
@@ -81,20 +81,25 @@ uint32_t joyGetDevCapsA(uint32_t joyId, JOYCAPSA* caps, uint32_t size) {
     if (joyId != 0 || !caps) return JOYERR_PARMS;
     if (!startSubsystem()) return MMSYSERR_NODRIVER;
     SDL_Joystick* js = currentStick();
-    if (!js || SDL_JoystickNumAxes(js) < 2) return JOYERR_UNPLUGGED;
+    if (!js || soundLibraries().SDL_JoystickNumAxes(js) < 2) return JOYERR_UNPLUGGED;
     JOYCAPSA out;
-    out.wMid = SDL_JoystickGetVendor(js);
-    out.wPid = SDL_JoystickGetProduct(js);
-    if (const char* name = SDL_JoystickName(js))
+    out.wMid = soundLibraries().SDL_JoystickGetVendor(js);
+    out.wPid = soundLibraries().SDL_JoystickGetProduct(js);
+    if (const char* name = soundLibraries().SDL_JoystickName(js))
         std::strncpy(out.szPname, name, sizeof out.szPname - 1);
     out.wXmax = kAxisMax;
     out.wYmax = kAxisMax;
-    if (SDL_JoystickNumAxes(js) > 2) out.wZmax = kAxisMax;
-    out.wNumButtons = static_cast<uint16_t>(std::max(0, SDL_JoystickNumButtons(js)));
+    if (soundLibraries().SDL_JoystickNumAxes(js) > 2) out.wZmax = kAxisMax;
+    out.wNumButtons =
+        static_cast<uint16_t>(std::max(0, soundLibraries().SDL_JoystickNumButtons(js)));
     out.wPeriodMin = 10;
     out.wPeriodMax = 1000;
     std::memcpy(caps, &out, std::min<size_t>(size, sizeof out));
     return JOYERR_NOERROR;
+}
+
+void readyJoystickAhead(const SoundLibraries& libs) {
+    if (libs.sdl) libs.SDL_InitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 JoystickState joystickState() {
@@ -102,11 +107,11 @@ JoystickState joystickState() {
     SDL_Joystick* js = currentStick();
     if (!js) return state;
     state.connected = true;
-    if (const char* name = SDL_JoystickName(js)) state.name = name;
-    for (int a = 0; a < SDL_JoystickNumAxes(js); ++a)
-        state.axes.push_back(SDL_JoystickGetAxis(js, a));
-    for (int b = 0; b < SDL_JoystickNumButtons(js); ++b)
-        state.buttons.push_back(SDL_JoystickGetButton(js, b) != 0);
+    if (const char* name = soundLibraries().SDL_JoystickName(js)) state.name = name;
+    for (int a = 0; a < soundLibraries().SDL_JoystickNumAxes(js); ++a)
+        state.axes.push_back(soundLibraries().SDL_JoystickGetAxis(js, a));
+    for (int b = 0; b < soundLibraries().SDL_JoystickNumButtons(js); ++b)
+        state.buttons.push_back(soundLibraries().SDL_JoystickGetButton(js, b) != 0);
     return state;
 }
 
@@ -124,20 +129,20 @@ bool attachVirtual(int axes, int buttons, const char* name) {
     desc.naxes = static_cast<Uint16>(axes);
     desc.nbuttons = static_cast<Uint16>(buttons);
     desc.name = name;
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = soundLibraries().SDL_JoystickAttachVirtualEx(&desc);
     if (index < 0) return false;
-    virtualStick = SDL_JoystickOpen(index);
+    virtualStick = soundLibraries().SDL_JoystickOpen(index);
     return virtualStick != nullptr;
 }
 
 void detachVirtual() {
     if (!virtualStick) return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(virtualStick);
-    SDL_JoystickClose(virtualStick);
+    const SDL_JoystickID id = soundLibraries().SDL_JoystickInstanceID(virtualStick);
+    soundLibraries().SDL_JoystickClose(virtualStick);
     virtualStick = nullptr;
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_JoystickGetDeviceInstanceID(i) == id) {
-            SDL_JoystickDetachVirtual(i);
+    for (int i = 0; i < soundLibraries().SDL_NumJoysticks(); ++i) {
+        if (soundLibraries().SDL_JoystickGetDeviceInstanceID(i) == id) {
+            soundLibraries().SDL_JoystickDetachVirtual(i);
             break;
         }
     }
@@ -145,13 +150,14 @@ void detachVirtual() {
 
 void setAxis(int axis, int value) {
     if (virtualStick)
-        SDL_JoystickSetVirtualAxis(virtualStick, axis,
-                                   static_cast<Sint16>(std::clamp(value, -32768, 32767)));
+        soundLibraries().SDL_JoystickSetVirtualAxis(
+            virtualStick, axis, static_cast<Sint16>(std::clamp(value, -32768, 32767)));
 }
 
 void setButton(int button, bool down) {
     if (virtualStick)
-        SDL_JoystickSetVirtualButton(virtualStick, button, down ? SDL_PRESSED : SDL_RELEASED);
+        soundLibraries().SDL_JoystickSetVirtualButton(virtualStick, button,
+                                                      down ? SDL_PRESSED : SDL_RELEASED);
 }
 
 bool signalsLeftAlone() {

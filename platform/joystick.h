@@ -22,6 +22,8 @@
 
 namespace platform {
 
+struct SoundLibraries;
+
 // Results, as the old interface gives them.
 enum JoyResult : uint32_t {
     JOYERR_NOERROR = 0,
@@ -61,6 +63,10 @@ uint32_t joyGetPos(uint32_t joyId, JOYINFO* info);
 // Writes the first `size` bytes of the record (at most all of it); on failure
 // the record keeps what it held.
 uint32_t joyGetDevCapsA(uint32_t joyId, JOYCAPSA* caps, uint32_t size);
+
+// For the sound libraries' worker (startLoadingSoundLibraries): starts SDL's
+// joystick part for the process, so the first poll finds the devices listed.
+void readyJoystickAhead(const SoundLibraries& libs);
 
 // Everything joystick 0 reports, for the joystick check program.
 struct JoystickState {

@@ -1,6 +1,5 @@
 #include "signals.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -52,7 +51,6 @@ void endSession() {
 }  // namespace
 
 void closeOnTerminationSignals() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (wakeFds[0] >= 0) return;
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, wakeFds) != 0) return;
     fcntl(wakeFds[0], F_SETFL, O_NONBLOCK);

@@ -5,9 +5,9 @@
 // signal is taken on the UI thread between two events, never inside one, so
 // nothing is left half-written.
 //
-// Call once from main, after the QApplication exists and before anything
-// starts SDL (SDL's own handlers would only queue a quit event that the
-// programs never read).
+// Call once from main, after the QApplication exists. SDL is always opened
+// told to leave these signals alone (its handlers would only queue a quit
+// event that the programs never read).
 
 namespace platform {
 

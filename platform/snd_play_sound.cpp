@@ -1,7 +1,5 @@
 #include "snd_play_sound.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "byte_order.h"
 #include "files.h"
+#include "platform/sound_libraries.h"
 
 namespace platform {
 
@@ -36,18 +35,19 @@ bool openDevice() {
     if (d.id != 0) return true;
     if (d.tried) return false;
     d.tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    const SoundLibraries& libs = soundLibraries();
+    if (!libs.sdl || libs.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = soundplayer::kRate;
     want.format = AUDIO_S16SYS;
     want.channels = soundplayer::kChannels;
     want.samples = 1024;
-    d.id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    d.id = soundLibraries().SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (d.id == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        soundLibraries().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    SDL_PauseAudioDevice(d.id, 0);
+    soundLibraries().SDL_PauseAudioDevice(d.id, 0);
     return true;
 }
 
@@ -57,8 +57,9 @@ bool openDevice() {
 std::vector<int16_t> convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length) {
     if (!data || length == 0) return {};
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                          soundplayer::kChannels, soundplayer::kRate) < 0)
+    if (soundLibraries().SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+                                           AUDIO_S16SYS, soundplayer::kChannels,
+                                           soundplayer::kRate) < 0)
         return {};
     const uint64_t need =
         static_cast<uint64_t>(length) * static_cast<uint64_t>(std::max(cvt.len_mult, 1));
@@ -67,7 +68,7 @@ std::vector<int16_t> convert(const SDL_AudioSpec& spec, const Uint8* data, Uint3
     std::memcpy(buffer.data(), data, length);
     cvt.buf = reinterpret_cast<Uint8*>(buffer.data());
     cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return {};
+    if (cvt.needed && soundLibraries().SDL_ConvertAudio(&cvt) != 0) return {};
     const int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
     buffer.resize(static_cast<size_t>(bytes) / sizeof(int16_t));
     return buffer;
@@ -121,15 +122,16 @@ std::vector<int16_t> loadWave(const std::string& path) {
 
 std::vector<int16_t> decodeWave(std::vector<uint8_t> file) {
     if (file.empty() || file.size() > kMostFileBytes) return {};
+    if (!soundLibraries().sdl) return {};
     fitChunksToFile(file);
-    SDL_RWops* in = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    SDL_RWops* in = soundLibraries().SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (!in) return {};
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(in, 1, &spec, &data, &length)) return {};
+    if (!soundLibraries().SDL_LoadWAV_RW(in, 1, &spec, &data, &length)) return {};
     std::vector<int16_t> samples = convert(spec, data, length);
-    SDL_FreeWAV(data);
+    soundLibraries().SDL_FreeWAV(data);
     return samples;
 }
 
@@ -155,17 +157,21 @@ const std::vector<int16_t>& defaultSound() {
 void close() {
     Device& d = device();
     if (d.id != 0) {
-        SDL_CloseAudioDevice(d.id);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        soundLibraries().SDL_CloseAudioDevice(d.id);
+        soundLibraries().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     d = Device{};
 }
 
 uint32_t queuedBytes() {
-    return device().id != 0 ? SDL_GetQueuedAudioSize(device().id) : 0;
+    return device().id != 0 ? soundLibraries().SDL_GetQueuedAudioSize(device().id) : 0;
 }
 
 }  // namespace soundplayer
+
+void openSoundPlayerAhead() {
+    startLoadingSoundLibraries();
+}
 
 void setSndPlaySoundHandler(SndPlaySoundHandler h) {
     handler() = std::move(h);
@@ -182,11 +188,11 @@ bool sndPlaySoundA(const char* soundName, unsigned flags) {
     const std::vector<int16_t>& play = samples.empty() ? soundplayer::defaultSound() : samples;
     // The new sound replaces whatever is still waiting to be heard.
     const SDL_AudioDeviceID id = device().id;
-    SDL_LockAudioDevice(id);
-    SDL_ClearQueuedAudio(id);
-    const int rc =
-        SDL_QueueAudio(id, play.data(), static_cast<Uint32>(play.size() * sizeof(int16_t)));
-    SDL_UnlockAudioDevice(id);
+    soundLibraries().SDL_LockAudioDevice(id);
+    soundLibraries().SDL_ClearQueuedAudio(id);
+    const int rc = soundLibraries().SDL_QueueAudio(
+        id, play.data(), static_cast<Uint32>(play.size() * sizeof(int16_t)));
+    soundLibraries().SDL_UnlockAudioDevice(id);
     return rc == 0;
 }
 

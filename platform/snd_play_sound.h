@@ -22,6 +22,10 @@ constexpr unsigned SND_ASYNC = 0x0001;
 // sound could be played (no device).
 bool sndPlaySoundA(const char* soundName, unsigned flags);
 
+// Opens the sound libraries on a worker thread, so the first sound does not
+// wait for them. Call once the QApplication exists.
+void openSoundPlayerAhead();
+
 using SndPlaySoundHandler = std::function<void(const std::string& soundName, unsigned flags)>;
 // Installs a handler that takes every call (empty: play for real again).
 void setSndPlaySoundHandler(SndPlaySoundHandler handler);

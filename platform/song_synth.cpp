@@ -1,7 +1,6 @@
 #include "song_synth.h"
 
 #include <dlfcn.h>
-#include <fluidsynth.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "files.h"
+#include "platform/sound_libraries.h"
 
 namespace platform::songsynth {
 
@@ -50,18 +50,18 @@ void useOneOpenMpThread() {
 
 bool startLocked(Synth& s, const std::vector<uint8_t>& bytes, int loops) {
     if (s.player) {
-        delete_fluid_player(s.player);
+        soundLibraries().delete_fluid_player(s.player);
         s.player = nullptr;
     }
     // Every song starts on a synthesiser without notes, programs or controls left.
-    fluid_synth_system_reset(s.synth);
+    soundLibraries().fluid_synth_system_reset(s.synth);
     s.frames = 0;
-    s.player = new_fluid_player(s.synth);
+    s.player = soundLibraries().new_fluid_player(s.synth);
     if (!s.player) return false;
-    if (fluid_player_add_mem(s.player, bytes.data(), bytes.size()) != FLUID_OK ||
-        fluid_player_set_loop(s.player, loops) != FLUID_OK ||
-        fluid_player_play(s.player) != FLUID_OK) {
-        delete_fluid_player(s.player);
+    if (soundLibraries().fluid_player_add_mem(s.player, bytes.data(), bytes.size()) != FLUID_OK ||
+        soundLibraries().fluid_player_set_loop(s.player, loops) != FLUID_OK ||
+        soundLibraries().fluid_player_play(s.player) != FLUID_OK) {
+        soundLibraries().delete_fluid_player(s.player);
         s.player = nullptr;
         return false;
     }
@@ -69,20 +69,21 @@ bool startLocked(Synth& s, const std::vector<uint8_t>& bytes, int loops) {
 }
 
 void read(std::string path, int rate) {
+    const SoundLibraries& libs = soundLibraries();
     useOneOpenMpThread();
-    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_t* settings = libs.synth ? libs.new_fluid_settings() : nullptr;
     fluid_synth_t* synth = nullptr;
     bool ok = false;
     if (settings) {
-        fluid_settings_setnum(settings, "synth.sample-rate", rate);
-        fluid_settings_setint(settings, "synth.cpu-cores", 1);
-        fluid_settings_setint(settings, "synth.lock-memory", 0);
+        soundLibraries().fluid_settings_setnum(settings, "synth.sample-rate", rate);
+        soundLibraries().fluid_settings_setint(settings, "synth.cpu-cores", 1);
+        soundLibraries().fluid_settings_setint(settings, "synth.lock-memory", 0);
         // The song moves on with the samples rendered: no timer thread.
-        fluid_settings_setstr(settings, "player.timing-source", "sample");
-        synth = new_fluid_synth(settings);
-        ok = synth && fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED;
+        soundLibraries().fluid_settings_setstr(settings, "player.timing-source", "sample");
+        synth = soundLibraries().new_fluid_synth(settings);
+        ok = synth && soundLibraries().fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED;
         // The loudness the mixer's own MIDI player gave songs.
-        if (ok) fluid_synth_set_gain(synth, 1.2f);
+        if (ok) soundLibraries().fluid_synth_set_gain(synth, 1.2f);
     }
     Synth& s = state();
     bool lateFailure = false;
@@ -104,8 +105,8 @@ void read(std::string path, int rate) {
         s.waitingSong.clear();
     }
     if (!ok) {
-        if (synth) delete_fluid_synth(synth);
-        if (settings) delete_fluid_settings(settings);
+        if (synth) soundLibraries().delete_fluid_synth(synth);
+        if (settings) soundLibraries().delete_fluid_settings(settings);
     }
     if (lateFailure && s.lateFailure) s.lateFailure();
 }
@@ -148,9 +149,9 @@ void stop() {
     s.waiting = false;
     s.waitingSong.clear();
     if (s.player) {
-        delete_fluid_player(s.player);
+        soundLibraries().delete_fluid_player(s.player);
         s.player = nullptr;
-        fluid_synth_system_reset(s.synth);  // silent at once, no release tail
+        soundLibraries().fluid_synth_system_reset(s.synth);  // silent at once, no release tail
     }
 }
 
@@ -160,14 +161,15 @@ void render(uint8_t* stream, int bytes) {
     // Without a song the stream keeps the silence the mixer put there.
     if (!s.player) return;
     const int frames = bytes / 4;
-    fluid_synth_write_s16(s.synth, frames, stream, 0, 2, stream, 1, 2);
+    soundLibraries().fluid_synth_write_s16(s.synth, frames, stream, 0, 2, stream, 1, 2);
     s.frames += frames;
 }
 
 bool playing() {
     Synth& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return s.waiting || (s.player && fluid_player_get_status(s.player) == FLUID_PLAYER_PLAYING);
+    return s.waiting ||
+           (s.player && soundLibraries().fluid_player_get_status(s.player) == FLUID_PLAYER_PLAYING);
 }
 
 bool waiting() {

@@ -1,8 +1,5 @@
 #include "sound_toolkit.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -16,6 +13,8 @@
 #include "files.h"
 #include "memory_block.h"
 #include "midi_file.h"
+#include "platform/joystick.h"
+#include "platform/sound_libraries.h"
 #include "song_synth.h"
 
 namespace platform {
@@ -27,12 +26,18 @@ constexpr int kMixChannels = 2;
 constexpr int kMixChunkSamples = 1024;
 // The detection's trial device only has to open: closing it waits out the
 // periods its audio thread is in, so a short period keeps the wait short.
-constexpr int kDetectionChunkSamples = 256;
+constexpr int kDetectionChunkSamples = 64;
 constexpr uint32_t kDwdHeaderBytes = 16;
 constexpr uint16_t kDwdVersion = 1;
 constexpr size_t kMostEffects = 64;
 constexpr uint8_t kDwdMagic[4] = {'D', 'W', 'D', 0x1A};
 constexpr Sint64 kLargestSong = 16 << 20;  // far beyond any song; guards the read
+
+// What opening the default playback device found.
+struct DeviceProbe {
+    bool opens = false;
+    bool software = false;  // a driver that plays into nothing or a file
+};
 
 struct Toolkit {
     bool open = false;
@@ -45,6 +50,9 @@ struct Toolkit {
     int16_t injectedInitFailure = 0;
     IdealRecord lastIdeal;
     std::function<void(std::string_view)> trace;
+    // Made on the sound libraries' worker before they were handed out; the
+    // first detection answers with it.
+    std::optional<DeviceProbe> probedAhead;
 };
 
 Toolkit& kit() {
@@ -162,7 +170,7 @@ int16_t newSoundNumber() {
 
 void freeChunks() {
     for (Mix_Chunk*& c : kit().chunks) {
-        if (c) Mix_FreeChunk(c);
+        if (c) soundLibraries().Mix_FreeChunk(c);
         c = nullptr;
     }
     for (int16_t& n : kit().channelSound) n = 0;
@@ -193,6 +201,26 @@ bool isSoftwareDriver(const char* driver) {
     return driver && (std::strcmp(driver, "disk") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// No audio driver or no device that opens: no playback.
+DeviceProbe probeDevice(const SoundLibraries& libs) {
+    DeviceProbe probe;
+    if (!libs.sdl || libs.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return probe;
+    SDL_AudioSpec want{};
+    want.freq = kMixRate;
+    want.format = AUDIO_S16LSB;
+    want.channels = kMixChannels;
+    want.samples = kDetectionChunkSamples;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID device = libs.SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device != 0) {
+        libs.SDL_CloseAudioDevice(device);
+        probe.opens = true;
+        probe.software = isSoftwareDriver(libs.SDL_GetCurrentAudioDriver());
+    }
+    libs.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return probe;
+}
+
 }  // namespace
 
 int16_t dws_DetectHardWare(DetectRecord& detect) {
@@ -203,24 +231,29 @@ int16_t dws_DetectHardWare(DetectRecord& detect) {
         return kit().injectedDetection->result;
     }
     detect = DetectRecord{};
-    // No audio driver or no device that opens: the detection worked and found no playback.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -1;
-    SDL_AudioSpec want{};
-    want.freq = kMixRate;
-    want.format = AUDIO_S16LSB;
-    want.channels = kMixChannels;
-    want.samples = kDetectionChunkSamples;
-    SDL_AudioSpec have{};
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device != 0) {
-        SDL_CloseAudioDevice(device);
-        detect.DeviceBits = isSoftwareDriver(SDL_GetCurrentAudioDriver()) ? dws_DEVICE_SOFTWARE
-                                                                          : dws_DEVICE_HARDWARE;
+    const SoundLibraries& libs = soundLibraries();
+    std::optional<DeviceProbe> probe;
+    std::swap(probe, kit().probedAhead);
+    if (!probe) probe = probeDevice(libs);
+    if (probe->opens) {
+        detect.DeviceBits = probe->software ? dws_DEVICE_SOFTWARE : dws_DEVICE_HARDWARE;
         // SDL converts whatever the device takes, so every playback mode is there.
         detect.DigitalCaps = dws_DIGITAL_PLAYBACK | dws_DIGITAL_11025_STEREO_8BIT;
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return -1;
+}
+
+void startSoundAhead() {
+    startLoadingSoundLibraries([](const SoundLibraries& libs) {
+        readySoundAhead(libs);
+        readyJoystickAhead(libs);
+    });
+}
+
+void readySoundAhead(const SoundLibraries& libs) {
+    // Started for good: the toolkit's own starts and quits then only count.
+    if (!libs.sdl || libs.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    kit().probedAhead = probeDevice(libs);
 }
 
 int16_t dws_Init(DetectRecord& /*detect*/, IdealRecord& ideal) {
@@ -242,17 +275,18 @@ int16_t dws_Init(DetectRecord& /*detect*/, IdealRecord& ideal) {
         t.silent = true;
         return -1;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(dws_NOTSUPPORTED);
+    const SoundLibraries& libs = soundLibraries();
+    if (!libs.mixer || libs.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(dws_NOTSUPPORTED);
     // No format changes allowed: SDL converts to the device, the images stay as they are.
-    if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16LSB, kMixChannels, kMixChunkSamples, nullptr, 0) !=
-        0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (soundLibraries().Mix_OpenAudioDevice(kMixRate, AUDIO_S16LSB, kMixChannels, kMixChunkSamples,
+                                             nullptr, 0) != 0) {
+        soundLibraries().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(dws_RESOURCEINUSE);
     }
-    Mix_AllocateChannels(effects);
+    soundLibraries().Mix_AllocateChannels(effects);
     // Songs play through the process's one synthesiser, read once.
     songsynth::prepare(kSoundFontPath, kMixRate, songFailedLate);
-    Mix_HookMusic(renderSong, nullptr);
+    soundLibraries().Mix_HookMusic(renderSong, nullptr);
     t.open = true;
     t.silent = false;
     return -1;
@@ -263,12 +297,12 @@ int16_t dws_Kill() {
     Toolkit& t = kit();
     if (!t.open) return fail(dws_NOTINITTED);
     if (!t.silent) {
-        Mix_HaltChannel(-1);
+        soundLibraries().Mix_HaltChannel(-1);
         freeChunks();
         stopSong();
-        Mix_HookMusic(nullptr, nullptr);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        soundLibraries().Mix_HookMusic(nullptr, nullptr);
+        soundLibraries().Mix_CloseAudio();
+        soundLibraries().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     t.chunks.clear();
     t.channelSound.clear();
@@ -325,25 +359,26 @@ int16_t dws_DPlay(DPlayRecord& play) {
         return -1;
     }
     // The chunk points into the image: the image must stay until the play is stopped.
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(play.Image + kDwdHeaderBytes), bytes);
+    Mix_Chunk* chunk =
+        soundLibraries().Mix_QuickLoad_RAW(const_cast<Uint8*>(play.Image + kDwdHeaderBytes), bytes);
     if (!chunk) return fail(dws_MEMORYALLOCFAILED);
     const int loops = play.Count == 0 ? -1 : play.Count - 1;
-    int channel = Mix_PlayChannel(-1, chunk, loops);
+    int channel = soundLibraries().Mix_PlayChannel(-1, chunk, loops);
     if (channel < 0 && t.chunks.size() < kMostEffects) {
         // Every channel busy: a few more, so no effect is refused in a busy moment.
         const size_t more = std::min(t.chunks.size() + 8, kMostEffects);
-        Mix_AllocateChannels(static_cast<int>(more));
+        soundLibraries().Mix_AllocateChannels(static_cast<int>(more));
         t.chunks.resize(more, nullptr);
         t.channelSound.resize(more, 0);
-        channel = Mix_PlayChannel(-1, chunk, loops);
+        channel = soundLibraries().Mix_PlayChannel(-1, chunk, loops);
     }
     if (channel < 0 || channel >= static_cast<int>(t.chunks.size())) {
-        if (channel >= 0) Mix_HaltChannel(channel);
-        Mix_FreeChunk(chunk);
+        if (channel >= 0) soundLibraries().Mix_HaltChannel(channel);
+        soundLibraries().Mix_FreeChunk(chunk);
         return fail(dws_DIGI_NOSPACEFORSOUND);
     }
     // The channel's previous chunk has finished: it is free to go now.
-    if (t.chunks[channel]) Mix_FreeChunk(t.chunks[channel]);
+    if (t.chunks[channel]) soundLibraries().Mix_FreeChunk(t.chunks[channel]);
     t.chunks[channel] = chunk;
     t.channelSound[channel] = newSoundNumber();
     play.SoundNum = t.channelSound[channel];
@@ -357,7 +392,7 @@ int16_t dws_DDiscard(int16_t soundNum) {
     if (t.silent || soundNum == 0) return -1;
     for (size_t c = 0; c < t.channelSound.size(); ++c) {
         if (t.channelSound[c] == soundNum) {
-            Mix_HaltChannel(static_cast<int>(c));
+            soundLibraries().Mix_HaltChannel(static_cast<int>(c));
             t.channelSound[c] = 0;
         }
     }
@@ -369,7 +404,7 @@ int16_t dws_DClear() {
     Toolkit& t = kit();
     if (!t.open) return fail(dws_NOTINITTED);
     if (t.silent) return -1;
-    Mix_HaltChannel(-1);
+    soundLibraries().Mix_HaltChannel(-1);
     freeChunks();
     return -1;
 }
@@ -428,7 +463,7 @@ bool isOpen() {
 
 int playingEffects() {
     if (!kit().open || kit().silent) return 0;
-    return Mix_Playing(-1);
+    return soundLibraries().Mix_Playing(-1);
 }
 
 bool songPlaying() {

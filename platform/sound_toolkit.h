@@ -20,6 +20,8 @@
 
 namespace platform {
 
+struct SoundLibraries;
+
 // Failure codes of dws_ErrNo().
 enum DwsError : int16_t {
     dws_NOTINITTED = 1,
@@ -87,6 +89,13 @@ struct MPlayRecord {
 };
 
 int16_t dws_DetectHardWare(DetectRecord& detect);
+// Opens the sound libraries on a worker thread and there starts SDL's audio
+// and joystick parts for the process and probes the device the first
+// detection reports: their slow first starts (the audio drivers, the session
+// bus, the input devices) then fall while the first window is built.
+void startSoundAhead();
+// The worker's audio part: with SDL alone, never through soundLibraries.
+void readySoundAhead(const SoundLibraries& libs);
 int16_t dws_Init(DetectRecord& detect, IdealRecord& ideal);
 int16_t dws_Kill();
 int16_t dws_ErrNo();
