@@ -9,10 +9,13 @@
 #include "game/frontend/cheat_code_form.h"
 #include "game/frontend/high_score_hooks.h"
 #include "game/frontend/intro_form.h"
+#include "platform/picture_preloader.h"
 #include "platform/signals.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Decodes the start-up's pictures while the windows are built; gone before app.
+    platform::PicturePreloader pictures(vindrel::startupPictures());
     platform::closeOnTerminationSignals();
     using namespace vindrel;
     installControlsHooks();

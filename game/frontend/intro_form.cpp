@@ -20,6 +20,7 @@
 #include "game/sound/sound.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/picture_preloader.h"
 #include "platform/program.h"
 
 namespace vindrel {
@@ -35,7 +36,7 @@ Main_Screen*& screenHolder() {
 }
 
 QImage art(std::string_view name) {
-    return QImage(art::resourcePath(name));
+    return platform::loadPicture(art::resourcePath(name));
 }
 
 int px(int twips) {
@@ -74,6 +75,16 @@ QFont menuChoiceFont() {
     f.setWeight(QFont::Black);
     f.setUnderline(true);
     return f;
+}
+
+std::vector<platform::PreloadPicture> startupPictures() {
+    std::vector<platform::PreloadPicture> list;
+    // The title window's, then the about box's, as read.
+    for (std::string_view name : {"vindrel_icon", "title_picture", "menu_pointer", "about_picture"})
+        list.push_back({art::resourcePath(name)});
+    for (std::string_view name : SpriteForm::kPictureNames)
+        list.push_back({art::resourcePath(name), QImage::Format_RGB32});
+    return list;
 }
 
 Main_Screen* playingScreen() {
