@@ -10,11 +10,14 @@
 #include "game/frontend/high_score_hooks.h"
 #include "game/frontend/intro_form.h"
 #include "platform/font_database.h"
+#include "platform/picture_preloader.h"
 #include "platform/signals.h"
 #include "platform/sound_toolkit.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Decodes the start-up's pictures while the windows are built; gone before app.
+    platform::PicturePreloader pictures(vindrel::startupPictures());
     platform::readFontDatabaseAhead();
     // The sound libraries opened, the device and the joysticks probed while
     // the title window is built: its load is their first user.

@@ -10,8 +10,15 @@
 namespace platform {
 
 Surface::Surface(int width, int height, QRgb fill)
-    : image_(width, height, QImage::Format_RGB32), back_(fill) {
-    image_.fill(fill);
+    : image_(width, height, QImage::Format_RGB32),
+      unclear_(!image_.isNull()),
+      fill_(fill),
+      back_(fill) {}
+
+void Surface::clearIfPending() const {
+    if (!unclear_) return;
+    unclear_ = false;
+    image_.fill(fill_);
 }
 
 Surface::Surface(const Surface& other)
@@ -51,6 +58,7 @@ void Surface::resizeImage(int width, int height) {
 void Surface::sharePixels(Surface& store) {
     shared_ = &store;
     image_ = QImage();  // its own pixels are no longer shown
+    unclear_ = false;
     changed(store.pixels().rect());
 }
 
@@ -66,7 +74,9 @@ const QImage& Surface::pixels() const {
                 QImage(const_cast<uchar*>(canvasBits_) + at_.y() * c.bytesPerLine() + at_.x() * 4,
                        image_.width(), image_.height(), c.bytesPerLine(), QImage::Format_RGB32);
         }
+        return image_;
     }
+    clearIfPending();
     return image_;
 }
 
@@ -88,6 +98,7 @@ QImage& Surface::drawable() {
         o.pixels();
         return o.image_;
     }
+    o.clearIfPending();
     if (o.beforeDraw_) o.beforeDraw_();
     return o.image_;
 }
@@ -134,13 +145,14 @@ std::vector<QRect> Surface::takeDrawn() {
 
 bool Surface::windowOnto(Surface& canvas, QPoint at) {
     if (&canvas == this || shared_ || canvas.shared_ || canvas.canvas_) return false;
-    const QSize size = pixels().size();
+    const QSize size = extent();
     const QImage& c = canvas.pixels();
     if (size.isEmpty() || !c.rect().contains(QRect(at, size))) return false;
     if (canvas_ == &canvas && at == at_) return true;
     canvas_ = &canvas;
     at_ = at;
     foreign_ = false;
+    unclear_ = false;  // its own pixels are no longer shown
     beforeDraw_ = nullptr;
     canvasBits_ = c.constBits();
     image_ = QImage(const_cast<uchar*>(canvasBits_) + at.y() * c.bytesPerLine() + at.x() * 4,
@@ -150,6 +162,7 @@ bool Surface::windowOnto(Surface& canvas, QPoint at) {
 
 void Surface::placePixels(uchar* memory, qsizetype bytesPerLine, std::function<void()> beforeDraw) {
     Surface& o = root();
+    o.clearIfPending();
     QImage placed(memory, o.image_.width(), o.image_.height(), bytesPerLine, QImage::Format_RGB32);
     for (int y = 0; y < placed.height(); ++y)
         std::memcpy(placed.scanLine(y), o.image_.constScanLine(y),
@@ -172,6 +185,16 @@ void Surface::setPicture(const QImage& picture) {
 }
 
 void Surface::cls() {
+    // A picture that covers the whole store is all it shows: the store takes
+    // the picture's pixels, copied only when something is drawn on them.
+    if (!shared_ && !canvas_ && !foreign_ && !beforeDraw_ && !picture_.isNull() &&
+        picture_.size() == image_.size()) {
+        image_ = picture_;
+        unclear_ = false;
+        noteDrawn(image_.rect());
+        changed(image_.rect());
+        return;
+    }
     QImage& image = drawable();
     image.fill(back_);
     if (!picture_.isNull()) {

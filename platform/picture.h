@@ -27,6 +27,9 @@ enum RasterOp : uint32_t {
 class Surface {
 public:
     Surface() = default;
+    // The store is cleared to `fill` when its pixels are first read or drawn
+    // on: a store that a picture covers whole, or a window onto another
+    // store, never clears memory it does not show.
     Surface(int width, int height, QRgb fill = 0xFF000000);
     virtual ~Surface() = default;
     // A copy is a store of its own holding the pixels as they are now (of a
@@ -42,8 +45,8 @@ public:
     // For drawing on the pixels (waits first where they are being shown).
     // What is drawn through it counts as drawn over the whole store.
     QImage& mutableImage();
-    int width() const { return pixels().width(); }
-    int height() const { return pixels().height(); }
+    int width() const { return extent().width(); }
+    int height() const { return extent().height(); }
     QRgb pixel(int x, int y) const { return pixels().pixel(x, y); }
 
     // From now on this store holds its pixels in `store`'s: what is drawn on
@@ -78,7 +81,9 @@ public:
     void resizeImage(int width, int height);
 
     // The store's own picture (the design-time picture). Setting it replaces
-    // what is drawn with the picture, at the top-left corner.
+    // what is drawn with the picture, at the top-left corner. A picture of
+    // the store's size becomes its pixels without a copy until they are
+    // drawn on.
     void setPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
 
@@ -100,6 +105,9 @@ private:
     friend class PictureBox;
 
     const QImage& pixels() const;
+    QSize extent() const { return shared_ ? shared_->extent() : image_.size(); }
+    // Clears the store's own pixels if they were never cleared.
+    void clearIfPending() const;
     // The pixels, ready to be drawn on; noteDrawn records what was drawn.
     QImage& drawable();
     void noteDrawn(const QRect& rect);
@@ -107,6 +115,8 @@ private:
     Surface& root();
 
     mutable QImage image_;
+    mutable bool unclear_ = false;  // image_ is allocated but not yet cleared to fill_
+    QRgb fill_ = 0xFF000000;
     Surface* shared_ = nullptr;
     // A window: its canvas, its place there, and where the canvas's pixels
     // were when image_ was made over them.

@@ -2,43 +2,38 @@
 
 #include <QImage>
 #include <QString>
+#include <iterator>
+
+#include "assets/art/art_names.h"
+#include "platform/picture_preloader.h"
 
 namespace vindrel {
 
 namespace {
 
 // Puts a built-in picture into a store; a missing picture leaves the store
-// black at its size.
-bool loadInto(platform::Surface& store, const char* name) {
-    QImage img(QStringLiteral(":/art/%1.png").arg(QLatin1String(name)));
+// black at its size. Taken from the start-up's preloaded pictures when they
+// hold it.
+bool loadInto(platform::Surface& store, std::string_view name) {
+    const QImage img = platform::loadPicture(art::resourcePath(name), QImage::Format_RGB32);
     if (img.isNull()) return false;
-    store.setPicture(img.convertToFormat(QImage::Format_RGB32));
+    store.setPicture(img);
     return true;
 }
 
 }  // namespace
 
 bool SpriteForm::load() {
+    // The stores in the order of kPictureNames.
+    platform::Surface* const stores[] = {
+        &radar_screen, &hero_sprites,     &enemy_sprites[0], &rad_enemy[0],     &enemy_sprites[1],
+        &rad_enemy[1], &enemy_sprites[2], &rad_enemy[2],     &enemy_sprites[3], &rad_enemy[3],
+        &explosion,    &bckpic,           &greytile,         &radtile,          &rad_hero,
+        &rad_flag,     &FUELBAR,          &FUELDEC,          &intro_picture,    &Pause_Button,
+        &Resume_Button};
+    static_assert(std::size(stores) == kPictureNames.size());
     bool ok = true;
-    ok &= loadInto(radar_screen, "radar_screen");
-    ok &= loadInto(hero_sprites, "hero_sprites");
-    for (int i = 0; i < 4; ++i) {
-        const std::string sheet = "enemy_sprites" + std::to_string(i);
-        const std::string dot = "rad_enemy" + std::to_string(i);
-        ok &= loadInto(enemy_sprites[i], sheet.c_str());
-        ok &= loadInto(rad_enemy[i], dot.c_str());
-    }
-    ok &= loadInto(explosion, "explosion");
-    ok &= loadInto(bckpic, "bckpic");
-    ok &= loadInto(greytile, "greytile");
-    ok &= loadInto(radtile, "radtile");
-    ok &= loadInto(rad_hero, "rad_hero");
-    ok &= loadInto(rad_flag, "rad_flag");
-    ok &= loadInto(FUELBAR, "FUELBAR");
-    ok &= loadInto(FUELDEC, "FUELDEC");
-    ok &= loadInto(intro_picture, "intro_picture");
-    ok &= loadInto(Pause_Button, "btn_pause");
-    ok &= loadInto(Resume_Button, "btn_resume");
+    for (size_t i = 0; i < kPictureNames.size(); ++i) ok &= loadInto(*stores[i], kPictureNames[i]);
     loaded = true;
     return ok;
 }

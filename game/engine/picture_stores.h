@@ -4,6 +4,7 @@
 // whole-track picture). Both live as long as the process once loaded.
 
 #include <array>
+#include <string_view>
 
 #include "platform/picture.h"
 
@@ -32,6 +33,14 @@ struct SpriteForm {
     platform::Picture intro_picture{500, 400};
     platform::Picture Pause_Button{52, 33};
     platform::Picture Resume_Button{52, 33};
+
+    // The built-in pictures load() reads, in its order.
+    static constexpr std::array<std::string_view, 21> kPictureNames{
+        "radar_screen", "hero_sprites",   "enemy_sprites0", "rad_enemy0",     "enemy_sprites1",
+        "rad_enemy1",   "enemy_sprites2", "rad_enemy2",     "enemy_sprites3", "rad_enemy3",
+        "explosion",    "bckpic",         "greytile",       "radtile",        "rad_hero",
+        "rad_flag",     "FUELBAR",        "FUELDEC",        "intro_picture",  "btn_pause",
+        "btn_resume"};
 
     // Loads every picture from the game's built-in pictures. Returns false
     // when any was missing (the store then stays black at its size).

@@ -11,6 +11,7 @@
 #include "game/engine/engine_hooks.h"
 #include "platform/command_button.h"
 #include "platform/modal.h"
+#include "platform/picture_preloader.h"
 
 namespace vindrel {
 
@@ -23,7 +24,7 @@ frm_AboutBox*& aboutHolder() {
 }
 
 QImage art(std::string_view name) {
-    return QImage(art::resourcePath(name));
+    return platform::loadPicture(art::resourcePath(name));
 }
 
 }  // namespace

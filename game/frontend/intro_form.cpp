@@ -20,6 +20,7 @@
 #include "game/sound/sound.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/picture_preloader.h"
 #include "platform/program.h"
 
 namespace vindrel {
@@ -35,18 +36,17 @@ Main_Screen*& screenHolder() {
 }
 
 QImage art(std::string_view name) {
-    return QImage(art::resourcePath(name));
+    return platform::loadPicture(art::resourcePath(name));
 }
 
 int px(int twips) {
     return twips / platform::kTwipsPerPixel;
 }
 
-platform::ImageControl* hotSpot(QWidget* parent, const TwipsRect& r, const QCursor& pointer) {
+platform::ImageControl* hotSpot(QWidget* parent, const TwipsRect& r) {
     auto* spot =
         new platform::ImageControl(parent, px(r.left), px(r.top), px(r.width), px(r.height));
     spot->setMouseTracking(true);
-    spot->setCursor(pointer);
     return spot;
 }
 
@@ -76,6 +76,16 @@ QFont menuChoiceFont() {
     return f;
 }
 
+std::vector<platform::PreloadPicture> startupPictures() {
+    std::vector<platform::PreloadPicture> list;
+    // The title window's, then the about box's, as read.
+    for (std::string_view name : {"vindrel_icon", "title_picture", "menu_pointer", "about_picture"})
+        list.push_back({art::resourcePath(name)});
+    for (std::string_view name : SpriteForm::kPictureNames)
+        list.push_back({art::resourcePath(name), QImage::Format_RGB32});
+    return list;
+}
+
 Main_Screen* playingScreen() {
     return screenHolder();
 }
@@ -92,12 +102,8 @@ Intro_form::Intro_form(QWidget* parent) : platform::Form(parent) {
     setCaption(QString());
     setBackColor(Qt::black);
     setMouseTracking(true);
-    const QImage icon = art("vindrel_icon");
-    if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
     Picture = new platform::ImageControl(this, 0, 0, 640, 480);
-    const QImage title = art("title_picture");
-    if (!title.isNull()) Picture->setPicture(title);
     Picture->setMouseTracking(true);
     Picture->onMouseMove = [this](int, int, int, int) { Form_MouseMove(); };
 
@@ -110,20 +116,27 @@ Intro_form::Intro_form(QWidget* parent) : platform::Form(parent) {
     Menu_choice->installEventFilter(new KeepMouseMoves(Menu_choice));
     Menu_choice->setCaption(QString());
 
-    const QImage pointerPicture = art("menu_pointer");
-    const QCursor pointer = pointerPicture.isNull()
-                                ? QCursor(Qt::PointingHandCursor)
-                                : platform::makePointer(pointerPicture, art::kMenuPointerHotSpotX,
-                                                        art::kMenuPointerHotSpotY);
-    Label1 = hotSpot(this, kStartGameSpot, pointer);
-    Label3 = hotSpot(this, kAboutSpot, pointer);
-    Label4 = hotSpot(this, kExitGameSpot, pointer);
+    Label1 = hotSpot(this, kStartGameSpot);
+    Label3 = hotSpot(this, kAboutSpot);
+    Label4 = hotSpot(this, kExitGameSpot);
     Label1->onClick = [this] { Label1_Click(); };
     Label3->onClick = [this] { Label3_Click(); };
     Label4->onClick = [this] { Label4_Click(); };
     Label1->onMouseMove = [this](int, int, int, int) { Label1_MouseMove(); };
     Label3->onMouseMove = [this](int, int, int, int) { Label3_MouseMove(); };
     Label4->onMouseMove = [this](int, int, int, int) { Label4_MouseMove(); };
+
+    // The pictures last: the start-up's worker decodes them meanwhile.
+    const QImage icon = art("vindrel_icon");
+    if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    const QImage title = art("title_picture");
+    if (!title.isNull()) Picture->setPicture(title);
+    const QImage pointerPicture = art("menu_pointer");
+    const QCursor pointer = pointerPicture.isNull()
+                                ? QCursor(Qt::PointingHandCursor)
+                                : platform::makePointer(pointerPicture, art::kMenuPointerHotSpotX,
+                                                        art::kMenuPointerHotSpotY);
+    for (platform::ImageControl* spot : {Label1, Label3, Label4}) spot->setCursor(pointer);
 
     // Designed maximised; the load puts it back to normal.
     setWindowState(Qt::WindowMaximized);

@@ -6,9 +6,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/picture_preloader.h"
 
 namespace vindrel {
 
@@ -73,6 +75,11 @@ private:
 Main_Screen* playingScreen();
 // Tests: forgets (and frees) the playing screen START GAME opened.
 void discardPlayingScreen();
+
+// The built-in pictures the start-up reads (the title window's, the about
+// box's, the sprite form's), in the order it reads them, in the formats their
+// users convert them to.
+std::vector<platform::PreloadPicture> startupPictures();
 
 // The font of Menu_choice: the heavy face that stands in for Arial Black,
 // 21.75 points, bold, underlined.

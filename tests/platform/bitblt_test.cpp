@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/picture.h"
@@ -124,6 +126,77 @@ TEST(Surface, ClsRestoresThePictureAndBackColour) {
     EXPECT_EQ(px(p, 0, 0), 0xFF00FF00u);
     EXPECT_EQ(px(p, 2, 1), 0xFF00FF00u);
     EXPECT_EQ(px(p, 5, 3), 0xFF0000FFu);
+}
+
+// What a picture makes of a store, whatever its size and format: the back
+// colour, the picture over it from the top-left corner. Drawing on the store
+// later leaves the picture as it was, and Cls brings the picture back.
+TEST(Surface, PictureShowsOverTheBackColourAndOutlivesDrawing) {
+    struct Case {
+        int w, h;
+        QImage::Format format;
+    } cases[] = {{6, 4, QImage::Format_RGB32},    {6, 4, QImage::Format_ARGB32},
+                 {6, 4, QImage::Format_Indexed8}, {3, 2, QImage::Format_RGB32},
+                 {9, 7, QImage::Format_RGB32},    {9, 3, QImage::Format_ARGB32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " format " +
+                     std::to_string(int(c.format)));
+        QImage pic = patterned(c.w, c.h, 21).image().convertToFormat(QImage::Format_ARGB32);
+        for (int x = 0; x < c.w; x += 2) pic.setPixel(x, 0, qRgba(10, 20, 30, 0x40));
+        pic = pic.convertToFormat(c.format);
+        const QImage shown = pic.convertToFormat(QImage::Format_RGB32);
+        QImage expected(6, 4, QImage::Format_RGB32);
+        expected.fill(0xFF0000FF);
+        {
+            QPainter painter(&expected);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(0, 0, shown);
+        }
+
+        Picture p(6, 4, 0xFF000000);
+        p.setBackColor(0xFF0000FF);
+        p.setPicture(pic);
+        EXPECT_EQ(p.image(), expected);
+        EXPECT_EQ(p.image().format(), QImage::Format_RGB32);
+
+        const QImage before = p.image();
+        const Picture dot = patterned(1, 1, 3);
+        ASSERT_TRUE(BitBlt(p, 1, 1, 1, 1, dot, 0, 0, SRCCOPY));
+        EXPECT_EQ(px(p, 1, 1), px(dot, 0, 0));
+        EXPECT_EQ(p.picture(), shown) << "drawing on the store changed its picture";
+        EXPECT_EQ(before, expected) << "drawing on the store changed an image taken before";
+        p.cls();
+        EXPECT_EQ(p.image(), expected);
+    }
+}
+
+// A store is cleared to the colour it was made with, whenever it is first
+// read or drawn on.
+TEST(Surface, NewStoreHoldsItsFillColourWhenFirstReadOrDrawnOn) {
+    Picture read(3, 2, 0xFFFF0000);
+    read.setBackColor(0xFF0000FF);
+    EXPECT_EQ(read.width(), 3);
+    EXPECT_EQ(read.height(), 2);
+    EXPECT_EQ(px(read, 2, 1), 0xFFFF0000u);
+
+    Picture drawn(3, 2, 0xFF00FF00);
+    drawn.setBackColor(0xFF0000FF);
+    const Picture dot = patterned(1, 1, 4);
+    ASSERT_TRUE(BitBlt(drawn, 0, 0, 1, 1, dot, 0, 0, SRCCOPY));
+    EXPECT_EQ(px(drawn, 0, 0), px(dot, 0, 0));
+    EXPECT_EQ(px(drawn, 2, 1), 0xFF00FF00u);
+
+    const Picture copied = Picture(2, 2, 0xFF123456);
+    EXPECT_EQ(Picture(copied).image().pixel(1, 1), 0xFF123456u);
+    Picture assigned(2, 2);
+    assigned = Picture(2, 2, 0xFF654321);
+    EXPECT_EQ(px(assigned, 1, 1), 0xFF654321u);
+
+    // Onto a store not yet cleared: its window shows the cleared pixels.
+    Picture canvas(4, 4, 0xFFABCDEF);
+    Picture window(2, 2, 0xFF000000);
+    ASSERT_TRUE(window.windowOnto(canvas, QPoint(1, 1)));
+    EXPECT_EQ(px(window, 1, 1), 0xFFABCDEFu);
 }
 
 TEST(Surface, StoresThatSharePixelsAreOnePicture) {

@@ -22,6 +22,7 @@
 #include "game/engine/engine_hooks.h"
 #include "game/engine/game_state.h"
 #include "game/engine/main_screen.h"
+#include "game/engine/picture_stores.h"
 #include "game/frontend/about_box.h"
 #include "game/frontend/data_folder.h"
 #include "game/frontend/intro_form.h"
@@ -31,6 +32,7 @@
 #include "platform/memory_block.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "platform/picture_preloader.h"
 #include "platform/program.h"
 #include "platform/sound_toolkit.h"
 #include "platform/windows_dir.h"
@@ -511,6 +513,102 @@ TEST_F(TitleTest, ProgramEndingDuringTheWinnerWindowEntersNoScore) {
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(checks, 0) << "the table was offered the score";
     game = GameState{};
+}
+
+// Every store of a sprite form, as it is now.
+std::vector<QImage> storeImages(const SpriteForm& f) {
+    std::vector<QImage> out;
+    for (const platform::Surface* s :
+         {&f.Picture1_work, &f.radar_screen_main, &f.radar_screen_work, &f.radar_screen,
+          &f.hero_sprites, &f.explosion, &f.bckpic, &f.greytile, &f.hero_buffer, &f.radtile,
+          &f.rad_hero, &f.rad_flag, &f.FUELBAR, &f.FUELDEC, &f.intro_picture, &f.Pause_Button,
+          &f.Resume_Button})
+        out.push_back(s->image());
+    for (const auto& s : f.enemy_sprites) out.push_back(s.image());
+    for (const auto& s : f.rad_enemy) out.push_back(s.image());
+    return out;
+}
+
+bool samePixels(const QImage& a, const QImage& b) {
+    return a.format() == b.format() && a.size() == b.size() && a == b;
+}
+
+// What the start-up's pictures show: the title window (its picture, icon and
+// menu pointer), the about box and a sprite form's stores.
+struct StartUpLook {
+    QImage title, icon, pointer, about;
+    std::vector<QImage> stores;
+};
+
+StartUpLook buildStartUpWindows() {
+    StartUpLook look;
+    Intro_form intro;
+    look.title = intro.grab().toImage();
+    look.icon = intro.windowIcon().pixmap(QSize(32, 32)).toImage();
+    look.pointer = intro.Label1->cursor().pixmap().toImage();
+    frm_AboutBox about;
+    look.about = about.grab().toImage();
+    SpriteForm sprites;
+    EXPECT_TRUE(sprites.load());
+    look.stores = storeImages(sprites);
+    return look;
+}
+
+void expectSameLook(const StartUpLook& a, const StartUpLook& b) {
+    EXPECT_TRUE(samePixels(a.title, b.title));
+    EXPECT_TRUE(samePixels(a.icon, b.icon));
+    EXPECT_FALSE(a.pointer.isNull());
+    EXPECT_TRUE(samePixels(a.pointer, b.pointer));
+    EXPECT_TRUE(samePixels(a.about, b.about));
+    ASSERT_EQ(a.stores.size(), b.stores.size());
+    for (size_t i = 0; i < a.stores.size(); ++i)
+        EXPECT_TRUE(samePixels(a.stores[i], b.stores[i])) << "store " << i;
+}
+
+// The windows of the start-up look the same whether their pictures were
+// decoded on the preloader's worker or by themselves, and they took them from
+// the preloader.
+TEST(StartUpPictures, WindowsBuiltFromPreloadedPicturesEqualThoseBuiltWithout) {
+    const StartUpLook direct = buildStartUpWindows();
+    platform::PicturePreloader preloader(startupPictures());
+    const StartUpLook preloaded = buildStartUpWindows();
+    expectSameLook(direct, preloaded);
+    for (const platform::PreloadPicture& p : startupPictures())
+        EXPECT_FALSE(preloader.take(p.path).has_value()) << p.path.toStdString() << " not taken";
+}
+
+// A picture the worker could not read leaves its store black at its size,
+// as a missing picture always did; the others still load.
+TEST(StartUpPictures, PictureTheWorkerCouldNotReadLeavesItsStoreBlack) {
+    SpriteForm direct;
+    ASSERT_TRUE(direct.load());
+    platform::PicturePreloader preloader(startupPictures(), [](const QString& path) {
+        return path.endsWith(QStringLiteral("/bckpic.png")) ? QImage() : QImage(path);
+    });
+    SpriteForm sprites;
+    EXPECT_FALSE(sprites.load());
+    EXPECT_TRUE(sprites.bckpic.picture().isNull());
+    QImage black(350, 450, QImage::Format_RGB32);
+    black.fill(0xFF000000);
+    EXPECT_TRUE(samePixels(sprites.bckpic.image(), black));
+    EXPECT_TRUE(samePixels(sprites.intro_picture.image(), direct.intro_picture.image()));
+    EXPECT_TRUE(samePixels(sprites.Resume_Button.image(), direct.Resume_Button.image()));
+}
+
+// The whole start-up with the preloader running: the same steps in the same
+// order, and every picture the preloader decoded is one the start-up used.
+TEST_F(TitleTest, StartUpWithPreloadedPicturesUsesEachOfThem) {
+    delete intro.data();
+    platform::PicturePreloader preloader(startupPictures());
+    intro = new Intro_form;
+    intro->Form_Load();
+    EXPECT_TRUE(sprite_form().loaded);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(WavesLoaded, 9);
+    EXPECT_LT(indexOf("dws_WAV2DWD", true), indexOf("dws_MPlay"));
+    EXPECT_EQ(DataFolder, expectedDataFolder());
+    for (const platform::PreloadPicture& p : startupPictures())
+        EXPECT_FALSE(preloader.take(p.path).has_value()) << p.path.toStdString() << " not taken";
 }
 
 }  // namespace
