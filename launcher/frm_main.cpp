@@ -9,6 +9,7 @@
 #include "launcher/help_text.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "platform/picture_preloader.h"
 #include "platform/shell.h"
 #include "platform/snd_play_sound.h"
 
@@ -17,8 +18,8 @@ namespace {
 constexpr int kTw = platform::kTwipsPerPixel;
 
 QImage picture(const std::string& name) {
-    return QImage(QStringLiteral(":/launcher/") + QString::fromStdString(name) +
-                  QStringLiteral(".png"));
+    return platform::readPicture(QStringLiteral(":/launcher/") + QString::fromStdString(name) +
+                                 QStringLiteral(".png"));
 }
 
 // An image control exactly as large as its picture, at a place in twips.

@@ -1,5 +1,8 @@
 #include "picture_preloader.h"
 
+#include <QFileInfo>
+#include <QImageReader>
+
 #include <algorithm>
 #include <utility>
 
@@ -18,7 +21,7 @@ QImage inFormat(QImage image, QImage::Format format) {
 }  // namespace
 
 PicturePreloader::PicturePreloader(std::vector<PreloadPicture> pictures, Decoder decode)
-    : decode_(decode ? std::move(decode) : Decoder([](const QString& p) { return QImage(p); })) {
+    : decode_(decode ? std::move(decode) : Decoder(readPicture)) {
     entries_.reserve(pictures.size());
     for (PreloadPicture& p : pictures) entries_.push_back(Entry{std::move(p), QImage(), {}});
     worker_ = std::jthread([this](std::stop_token stop) { run(stop); });
@@ -69,7 +72,15 @@ QImage loadPicture(const QString& path, QImage::Format format) {
         if (std::optional<QImage> taken = running->take(path))
             return inFormat(std::move(*taken), format);
     }
-    return inFormat(QImage(path), format);
+    return inFormat(readPicture(path), format);
+}
+
+QImage readPicture(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty()) return QImage();
+    QImageReader reader(path, suffix.toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 }  // namespace platform

@@ -65,4 +65,10 @@ private:
 // read. Taken from the running preloader when that holds it, else read here.
 QImage loadPicture(const QString& path, QImage::Format format = QImage::Format_Invalid);
 
+// Reads a picture in the format its file name ends with, and only that:
+// Qt's image plugins are then never loaded (guessing a format from the
+// content would load every one of them, some milliseconds at start-up).
+// Null when the file is missing or is not in that format.
+QImage readPicture(const QString& path);
+
 }  // namespace platform

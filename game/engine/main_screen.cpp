@@ -7,13 +7,14 @@
 #include <QImage>
 
 #include "platform/keys.h"
+#include "platform/picture_preloader.h"
 
 namespace vindrel {
 
 namespace {
 
 QImage art(const char* name) {
-    return QImage(QStringLiteral(":/art/%1.png").arg(QLatin1String(name)));
+    return platform::loadPicture(QStringLiteral(":/art/%1.png").arg(QLatin1String(name)));
 }
 
 // The pointer of the image buttons and its hot spot.

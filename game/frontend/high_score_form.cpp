@@ -4,6 +4,7 @@
 
 #include "assets/art/art_names.h"
 #include "platform/command_button.h"
+#include "platform/picture_preloader.h"
 
 namespace vindrel {
 
@@ -31,7 +32,7 @@ High_Score_Form::High_Score_Form() {
     setPrintFont(font);
     setForeColor(QColor(255, 255, 0));
     setFormBackColor(QColor(255, 255, 0));
-    setPicture(QImage(art::resourcePath("hiscore_back")));
+    setPicture(platform::loadPicture(art::resourcePath("hiscore_back")));
 
     Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
     Command1->setFont(font);
