@@ -37,9 +37,16 @@ export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo "== start-up to the first window beside a minimal Qt window, memory =="
+echo "(a bare X server, no session bus: both programs' accessibility tries to start one)"
 "$build/bench/startup/bench_startup" "$game_dir/vindrel" \
   "$build/bench/startup/bench_minimal_window" || fail "bench_startup"
 rm -rf "${data_home:?}"/*
+if command -v dbus-run-session >/dev/null 2>&1; then
+  echo "== the same inside a session bus, as a desktop session has one =="
+  dbus-run-session -- "$build/bench/startup/bench_startup" "$game_dir/vindrel" \
+    "$build/bench/startup/bench_minimal_window" 2>/dev/null || fail "bench_startup in a session bus"
+  rm -rf "${data_home:?}"/*
+fi
 
 echo "== the game on the direct path (shared memory) =="
 "$build/bench/engine/bench_game" "$game_dir" || fail "bench_game"

@@ -2,6 +2,7 @@
 // window, whose load runs the whole start-up, then the event loop. The title
 // menu opens the playing screen.
 
+#include <QAccessible>
 #include <QApplication>
 
 #include "game/controls/controls_hooks.h"
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
     // The sound libraries opened, the device and the joysticks probed while
     // the title window is built: its load is their first user.
     platform::startSoundAhead();
+    // Accessibility starts with the first widget that names itself (a label
+    // given its text) and connects to the session bus: started here, it does
+    // so while the sound libraries open instead of inside the title window.
+    QAccessible::isActive();
     platform::closeOnTerminationSignals();
     using namespace vindrel;
     installControlsHooks();
