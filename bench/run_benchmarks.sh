@@ -32,6 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+keep_bus_lookup=1
 start_x
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$data_home"
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -9,6 +9,7 @@ fail() { echo "FAILED: $*"; exit 1; }
 source "$(dirname "$0")/../../tests/support/x_session.sh"
 need_x_tools
 trap stop_x EXIT
+keep_bus_lookup=1
 start_x
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$(mktemp -d)
 echo "== a bare X server, no session bus =="

@@ -52,6 +52,14 @@ start_x() {
   rm -f "$report"
   if [[ "$n" =~ ^[0-9]+$ ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
     export DISPLAY=":$n"
+    # The screen comes without a session bus. Named one that is not there,
+    # the programs' D-Bus clients (accessibility, SDL) give up at once rather
+    # than fork a bus launcher from a process whose other threads are busy:
+    # under ASan such a child can hang on the allocator's lock for good. A
+    # benchmark sets keep_bus_lookup to measure the search as a bare server
+    # makes the programs do it.
+    [ -z "${keep_bus_lookup:-}" ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] &&
+      export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/no-session-bus
     return 0
   fi
   xvfb_pid=
