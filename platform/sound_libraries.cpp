@@ -35,9 +35,8 @@ struct Loader {
     std::mutex mutex;
     std::condition_variable done;
     bool started = false;
-    bool ready = false;
     SoundLibraries libraries;
-    std::atomic<const SoundLibraries*> seen{nullptr};  // set once ready
+    std::atomic<const SoundLibraries*> seen{nullptr};  // set once they are opened
     const SoundLibraries* substitute = nullptr;
 };
 
@@ -49,7 +48,6 @@ Loader& loader() {
 void publish(Loader& l, SoundLibraries libraries) {
     std::lock_guard<std::mutex> lock(l.mutex);
     l.libraries = std::move(libraries);
-    l.ready = true;
     l.seen = &l.libraries;
     l.done.notify_all();
 }
@@ -111,15 +109,14 @@ void startLoadingSoundLibraries(std::function<void(const SoundLibraries&)> ready
         l.started = true;
     }
     std::thread([&l, readyAhead = std::move(readyAhead)] {
-        // SDL first, alone: the parts are readied while the mixer and the
-        // synthesiser, with the many libraries they pull in, are opened.
-        SoundLibraries sdl;
-        openSdl(sdl, SoundLibraryNames{}.sdl);
-        SoundLibraries all = sdl;
-        std::thread rest([&all] { openMixerAndSynth(all, SoundLibraryNames{}); });
-        if (readyAhead) readyAhead(sdl);
-        rest.join();
-        publish(l, std::move(all));
+        // SDL's parts are readied before the mixer and the synthesiser, with
+        // the many libraries they pull in, are opened: a part's start takes
+        // the dynamic loader's lock, which opening those holds.
+        SoundLibraries s;
+        openSdl(s, SoundLibraryNames{}.sdl);
+        if (readyAhead) readyAhead(s);
+        openMixerAndSynth(s, SoundLibraryNames{});
+        publish(l, std::move(s));
     }).detach();
 }
 
@@ -135,7 +132,7 @@ const SoundLibraries& soundLibraries() {
         publish(l, openSoundLibraries());
         lock.lock();
     }
-    l.done.wait(lock, [&l] { return l.ready; });
+    l.done.wait(lock, [&l] { return l.seen.load() != nullptr; });
     return l.substitute ? *l.substitute : l.libraries;
 }
 

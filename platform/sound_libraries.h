@@ -114,10 +114,11 @@ struct SoundLibraryNames {
 SoundLibraries openSoundLibraries(const SoundLibraryNames& names = {});
 
 // Starts opening the libraries on a worker thread, which runs readyAhead
-// with SDL alone (through the libraries given, never soundLibraries) while
-// the others open, before any user gets them: the place for the slow first start of a part (SDL's
-// audio probes its drivers and the session bus, its joystick part the input
-// devices). Returns at once; only the first call does anything.
+// with SDL alone, once it is open and before the others are (through the
+// libraries given, never soundLibraries), and before any user gets them:
+// the place for the slow first start of a part (SDL's audio probes its
+// drivers and the session bus, its joystick part the input devices).
+// Returns at once; only the first call does anything.
 void startLoadingSoundLibraries(std::function<void(const SoundLibraries&)> readyAhead = {});
 
 // The libraries, opened: waits for the worker when one was started, else
