@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/picture_preloader.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -215,37 +216,31 @@ int imagePluginsLoaded() {
 // plain read gives it, without Qt's image plugins ever being loaded; a name
 // without that format's content, or without a suffix, reads as null.
 TEST(ReadPicture, ReadsItsOwnFormatWithoutLoadingAnyImagePlugin) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            // Copies of a built picture: writing one would load the plugins.
-            QTemporaryDir dir;
-            const QString source =
-                QStringLiteral(VD_BINARY_DIR "/assets/art/png/title_picture.png");
-            const QString png = dir.filePath(QStringLiteral("a.png"));
-            const QString upper = dir.filePath(QStringLiteral("b.PNG"));
-            const QString bare = dir.filePath(QStringLiteral("c"));
-            const bool saved =
-                QFile::copy(source, png) && QFile::copy(source, upper) && QFile::copy(source, bare);
-            const int before = imagePluginsLoaded();
-            const QImage got = platform::readPicture(png);
-            const QImage gotUpper = platform::readPicture(upper);
-            const QImage gotBare = platform::readPicture(bare);
-            const int after = imagePluginsLoaded();
-            const QImage want = QImage(source).convertToFormat(QImage::Format_ARGB32);
-            std::string p;
-            if (!saved) p += "the pictures could not be written\n";
-            if (got.convertToFormat(QImage::Format_ARGB32) != want) p += "a.png differs\n";
-            if (gotUpper.convertToFormat(QImage::Format_ARGB32) != want) p += "b.PNG differs\n";
-            if (!gotBare.isNull()) p += "a picture without a suffix was read\n";
-            if (before != 0 || after != 0)
-                p += "image plugins mapped: " + std::to_string(before) + " before, " +
-                     std::to_string(after) + " after\n";
-            std::fputs(p.c_str(), stderr);
-            std::fflush(stderr);
-            std::_Exit(p.empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    vdtest::inFreshProcess([] {
+        // Copies of a built picture: writing one would load the plugins.
+        QTemporaryDir dir;
+        const QString source = QStringLiteral(VD_BINARY_DIR "/assets/art/png/title_picture.png");
+        const QString png = dir.filePath(QStringLiteral("a.png"));
+        const QString upper = dir.filePath(QStringLiteral("b.PNG"));
+        const QString bare = dir.filePath(QStringLiteral("c"));
+        const bool saved =
+            QFile::copy(source, png) && QFile::copy(source, upper) && QFile::copy(source, bare);
+        const int before = imagePluginsLoaded();
+        const QImage got = platform::readPicture(png);
+        const QImage gotUpper = platform::readPicture(upper);
+        const QImage gotBare = platform::readPicture(bare);
+        const int after = imagePluginsLoaded();
+        const QImage want = QImage(source).convertToFormat(QImage::Format_ARGB32);
+        std::string p;
+        if (!saved) p += "the pictures could not be written\n";
+        if (got.convertToFormat(QImage::Format_ARGB32) != want) p += "a.png differs\n";
+        if (gotUpper.convertToFormat(QImage::Format_ARGB32) != want) p += "b.PNG differs\n";
+        if (!gotBare.isNull()) p += "a picture without a suffix was read\n";
+        if (before != 0 || after != 0)
+            p += "image plugins mapped: " + std::to_string(before) + " before, " +
+                 std::to_string(after) + " after\n";
+        return p;
+    });
 }
 
 TEST(ReadPicture, ContentOfAnotherFormatReadsAsNull) {

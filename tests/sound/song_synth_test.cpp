@@ -19,8 +19,12 @@
 
 #include "platform/song_synth.h"
 #include "platform/sound_toolkit.h"
+#include "support/fresh_process.h"
 
 namespace ss = platform::songsynth;
+using vdtest::check;
+using vdtest::inFreshProcess;
+using vdtest::waitUntil;
 
 namespace {
 
@@ -59,35 +63,9 @@ std::vector<int16_t> render(int frames) {
     return out;
 }
 
-// Waits (up to a generous deadline) until `done` holds.
-bool waitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 6000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
-
 int lateFailures = 0;
 void countLateFailure() {
     ++lateFailures;
-}
-
-// Runs `body` in a child process and expects it to find nothing wrong.
-void inFreshProcess(const std::function<std::string()>& body) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const std::string problems = body();
-            std::fputs(problems.c_str(), stderr);
-            std::fflush(stderr);
-            std::_Exit(problems.empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
-void check(std::string& problems, bool ok, const char* what) {
-    if (!ok) problems += std::string(what) + "\n";
 }
 
 }  // namespace

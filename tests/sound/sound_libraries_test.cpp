@@ -24,34 +24,15 @@
 #include "platform/song_synth.h"
 #include "platform/sound_libraries.h"
 #include "platform/sound_toolkit.h"
+#include "support/fresh_process.h"
 
 using platform::SoundLibraries;
 using platform::SoundLibraryNames;
+using vdtest::check;
+using vdtest::inFreshProcess;
+using vdtest::waitUntil;
 
 namespace {
-
-// Runs `body` in a child process and expects it to find nothing wrong.
-void inFreshProcess(const std::function<std::string()>& body) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const std::string problems = body();
-            std::fputs(problems.c_str(), stderr);
-            std::fflush(stderr);
-            std::_Exit(problems.empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
-void check(std::string& problems, bool ok, const std::string& what) {
-    if (!ok) problems += what + "\n";
-}
-
-bool waitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 6000 && !done(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done();
-}
 
 // The entry points of each part that are set, and that are not.
 struct Found {
